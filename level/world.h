@@ -1,0 +1,52 @@
+// world.h — the level built from the song: terrain, glass planes, sky and camera lift in one object.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <vector>
+#include "level/cloud.h"
+#include "level/glass_plane.h"
+#include "level/lights_backdrop.h"
+#include "level/surface_info.h"
+#include "level/terrain_point.h"
+#include "platform/image.h"
+
+class GraphicContext;
+class KeyMap;
+class PeakSpline;
+struct FrameTime;
+class Player;
+
+// The world's vertical scroll in pixels, 0…400, rising while the pimber flies.
+extern float camera_lift;
+
+class World {
+public:
+    World(GraphicContext& gc, float song_length, const PeakSpline& curve);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void update(Player& player, const FrameTime& frame_time, GraphicContext& gc, const KeyMap& keys);
+    void draw(GraphicContext& gc);
+
+    void update_current_index();
+    float screen_x_of(std::uint32_t index) const;
+    SurfaceInfo surface_at(float x) const;
+
+    float time = 0;
+    std::uint32_t current_index = 0;
+    std::vector<TerrainPoint> points;
+    Image background_image;
+    Image hill_image;
+    Image sea_image;
+    Image cloud_layer_image;
+    Image final_score_word;
+    Image esc_word;
+    Image to_fly_word;
+    std::list<Cloud> clouds;
+    Image cloud_images[5];
+    std::int32_t sky_mode = 0;
+    std::deque<GlassPlane*> glass_planes;
+    LightsBackdrop lights;
+};

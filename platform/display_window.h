@@ -1,0 +1,32 @@
+// display_window.h — the game's one window: title, outer size, flip, pending messages, close handler.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include "platform/graphic_context.h"
+#include "platform/input_device.h"
+
+class DisplayWindow {
+public:
+    // width × height is the outer size, frame and title bar included; the window is centred,
+    // not resizable. Throws PlatformError when no window can be made.
+    DisplayWindow(const std::string& title, int width, int height);
+    ~DisplayWindow();
+    DisplayWindow(const DisplayWindow&) = delete;
+    DisplayWindow& operator=(const DisplayWindow&) = delete;
+
+    GraphicContext& get_gc();
+    InputDevice& get_keyboard();
+    InputDevice& get_mouse();
+
+    // Shows the frame; interval 1 waits for the vertical retrace.
+    void flip(int interval);
+    // Handles pending window messages without waiting; the close handler fires from here.
+    void process_messages();
+    void set_close_handler(std::function<void()> handler);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};

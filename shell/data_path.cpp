@@ -1,0 +1,7 @@
+#include "shell/data_path.h"
+
+const std::string data_directory = "./data/";
+
+std::string data_path(const char* name) { return data_directory + name; }
+
+std::string data_path(const std::string& name) { return data_directory + name; }

@@ -1,0 +1,3 @@
+#include "shell/song_over.h"
+
+bool song_over = false;
