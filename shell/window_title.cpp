@@ -1,0 +1,3 @@
+#include "shell/app_main.h"
+
+std::string make_window_title(const std::string& path) { return "Quenvale - " + path; }
