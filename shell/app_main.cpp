@@ -6,7 +6,6 @@
 
 #include "analysis/envelope.h"
 #include "analysis/peak_spline.h"
-#include "analysis/update_analysis.h"
 #include "level/world.h"
 #include "menus/menus.h"
 #include "platform/display_window.h"
@@ -15,12 +14,9 @@
 #include "platform/sound_engine.h"
 #include "player/high_score.h"
 #include "player/player.h"
-#include "player/score.h"
-#include "shell/dev_keys.h"
 #include "shell/frame_time.h"
-#include "shell/hud.h"
+#include "shell/frames.h"
 #include "shell/key_map.h"
-#include "shell/song_over.h"
 
 namespace {
 // The terrain covers a song's whole seconds but its last, so a song under two seconds has none.
@@ -50,8 +46,9 @@ int app_main(const std::vector<std::string>& args)
     const double decoded_seconds = analysis_source->get_play_length() / 1000.0;
     sound_engine->remove_sound_source(analysis_source);
     if (decoded_seconds < shortest_playable_song_s) {
-        throw std::runtime_error("'" + music_path + "' is too short to play: " +
-                                 std::to_string(decoded_seconds).substr(0, 4) +
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", decoded_seconds);
+        throw std::runtime_error("cannot play '" + music_path + "': it holds " + seconds +
                                  " s of sound, and a song needs at least 2 s");
     }
 
@@ -78,38 +75,18 @@ int app_main(const std::vector<std::string>& args)
     load_high_score(music_path);
 
     for (;;) {
-        keys.update(keyboard);
-        const bool start_game = update_menus(window.get_mouse());
-        draw_menus(gc, false);
-        if (keys.was_pressed("esc")) return 0;
-        if (start_game) break;
+        const TitleOutcome outcome = run_title_frame(gc, keys, keyboard, window.get_mouse());
+        if (outcome == TitleOutcome::quit) return 0;
+        if (outcome == TitleOutcome::play) break;
         window.flip(1);
         window.process_messages();
     }
     sound->set_is_paused(false);
 
-    for (;;) {
-        keys.update(keyboard);
-        gc.clear(Colour::ghost_white);
-        advance_frame_time(frame_time, sound->get_play_position());
-
-        world.update(player, frame_time, gc, keys);
-        world.draw(gc);
-        player.update(world, frame_time, keys);
-        player.draw(gc);
-        handle_dev_keys(keys, sound);
-        update_slow_motion(frame_time, player, sound);
-        update_analysis(gc, frame_time.t);
-        draw_hud(sound, gc);
-        update_score_popups(frame_time);
-        draw_score_hud(gc);
-        handle_toggle_keys(keys);
-        if (sound->is_finished()) {
-            song_over = true;
-            save_high_score(music_path);
-        }
-        if (keys.was_pressed("esc")) return 0;
+    GameFrameContext frame{gc, keys, keyboard, sound, frame_time, world, player, music_path};
+    while (run_game_frame(frame)) {
         window.flip(1);
         window.process_messages();
     }
+    return 0;
 }
