@@ -13,7 +13,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   # The window tests run the real game under a virtual X server and drive it with xdotool;
   # ffmpeg encodes the synthesised fixtures into the lossy formats.
-  packages+=(xvfb xauth xdotool ffmpeg x11-utils)
+  packages+=(xvfb xauth xdotool ffmpeg x11-utils libx11-dev imagemagick)
 fi
 
 missing=()

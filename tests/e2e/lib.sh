@@ -1,0 +1,94 @@
+# Shared steps of the end-to-end tests: each runs the real game binary under the X server of
+# xvfb-run and drives it with xdotool. Sourced with the game binary and the build directory as $1, $2.
+set -euo pipefail
+
+game="$1"
+build="$2"
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+work="$(mktemp -d)"
+game_pid=""
+trap 'cleanup' EXIT
+
+cleanup() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -9 "$game_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+
+fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && sed 's/^/  game stderr: /' "$work/stderr" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# A working directory whose data/ holds the game's assets and a high-score file of its own.
+mkdir -p "$work/run/data"
+for entry in "$repo"/data/*; do
+    [ "$(basename "$entry")" = highscores ] || ln -s "$entry" "$work/run/data/"
+done
+
+# make_song OUT SECONDS [more make_test_song options]
+make_song() {
+    local out="$1" seconds="$2"; shift 2
+    "$build/tools/song_synth/make_test_song" --seconds "$seconds" "$@" "$out" >/dev/null
+}
+
+# start_game ARGS…: runs the game in the background from the working directory.
+start_game() {
+    (cd "$work/run" && exec "$game" "$@" >"$work/stdout" 2>"$work/stderr") &
+    game_pid=$!
+}
+
+# wait_window NAME_REGEX [SECONDS]: prints the id of the first visible window whose name matches.
+wait_window() {
+    local pattern="$1" seconds="${2:-30}" id
+    for _ in $(seq $((seconds * 10))); do
+        id="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)"
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        kill -0 "$game_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_exit [SECONDS]: waits for the game to end and prints its exit status.
+wait_exit() {
+    local seconds="${1:-30}" status
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            set +e; wait "$game_pid"; status=$?; set -e
+            game_pid=""
+            echo "$status"; return 0
+        fi
+        sleep 0.1
+    done
+    echo timeout
+}
+
+# run_game_to_exit SECONDS ARGS…: runs the game to its end; sets status.
+run_game_to_exit() {
+    local seconds="$1"; shift
+    start_game "$@"
+    status="$(wait_exit "$seconds")"
+}
+
+# key WINDOW KEYS…: focuses the window and types through the X test extension, as a keyboard would.
+key() {
+    local window="$1"; shift
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --delay 80 "$@"
+}
+
+# shot WINDOW OUT.png: a screenshot of the window's client area.
+shot() { import -silent -window "$1" "$2" 2>/dev/null; }
+
+# differs A.png B.png [REGION]: whether two screenshots differ (within a region like 200x100+10+10).
+differs() {
+    local a="$1" b="$2" region="${3:-}"
+    if [ -n "$region" ]; then
+        convert "$a" -crop "$region" +repage "$work/a.png"; convert "$b" -crop "$region" +repage "$work/b.png"
+        a="$work/a.png"; b="$work/b.png"
+    fi
+    local diff
+    diff="$(compare -metric AE "$a" "$b" null: 2>&1 || true)"
+    [ "${diff%% *}" != 0 ]
+}
+
+click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1 sleep 0.3; }
+hover_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.3; }
