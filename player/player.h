@@ -1,4 +1,5 @@
 // player.h — the pimber: its animations, physics and state machine, and its boost meter.
+// It stands at a fixed screen x while the terrain scrolls beneath it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -49,4 +50,6 @@ public:
 
 private:
     void load_boost_meter(GraphicContext& gc);
+    void switch_animation(Sprite* next);  // keeps the frame index
+    void start_tumble();                  // the tumble from its first frame
 };

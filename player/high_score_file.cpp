@@ -1,0 +1,72 @@
+#include "player/high_score_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+#include "player/score.h"
+#include "shell/data_path.h"
+#include "shell/number_to_string.h"
+
+bool high_score_saved = false;
+
+void load_high_score(const std::string& music_path)
+{
+    std::ifstream file(data_path("highscores"));
+    if (!file.is_open()) return;
+
+    std::string key;
+    int value = 0;
+    while (std::getline(file, key)) {
+        // Skips white space, newlines included, then reads a signed whole number; a record
+        // without one is damaged and ends the reading, keeping what came before it.
+        if (!(file >> value)) break;
+        if (key == music_path) high_score = value;
+        file.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+}
+
+// Appends the whole record with one write, so that a crash cannot leave half of it behind.
+static bool append_record(const std::string& path, const std::string& record)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    bool ok = true;
+    while (written < record.size()) {
+        const ssize_t n = ::write(fd, record.data() + written, record.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const int saved_errno = errno;
+    if (::close(fd) != 0 && ok) return false;
+    errno = saved_errno;
+    return ok;
+}
+
+void save_high_score(const std::string& music_path)
+{
+    if (high_score_saved) return;
+    high_score_saved = true;
+    if (score <= high_score) return;
+
+    const std::string path = data_path("highscores");
+    // A newline in the path would split its record in two and derail every later read of the file.
+    if (music_path.find('\n') != std::string::npos) {
+        std::cerr << "Quenvale: the high score was not saved: the music file's path contains a line break\n";
+        return;
+    }
+    const std::string record = music_path + "\n" + number_to_string(score) + "\n";
+    if (!append_record(path, record))
+        std::cerr << "Quenvale: could not save the high score to " << path << ": " << std::strerror(errno) << "\n";
+}
