@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <vector>
 #include "level/cloud.h"
@@ -23,16 +24,23 @@ extern float camera_lift;
 class World {
 public:
     World(GraphicContext& gc, float song_length, const PeakSpline& curve);
+    // The same level from any height curve (song time in s → 0…1); the song's curve is one of them.
+    World(GraphicContext& gc, float song_length, const std::function<float(float)>& curve);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // Once a game frame: world time, current point, glass planes, sky, camera lift.
     void update(Player& player, const FrameTime& frame_time, GraphicContext& gc, const KeyMap& keys);
     void draw(GraphicContext& gc);
 
     void update_current_index();
     float screen_x_of(std::uint32_t index) const;
     SurfaceInfo surface_at(float x) const;
+
+    void update_glass_planes(const FrameTime& frame_time, GraphicContext& gc, Player& player);
+    void spawn_glass_plane(GraphicContext& gc);
+    void update_sky(const KeyMap& keys, const FrameTime& frame_time);
 
     float time = 0;
     std::uint32_t current_index = 0;

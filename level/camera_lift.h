@@ -1,0 +1,5 @@
+// camera_lift.h — the world's vertical scroll: up at 1000 px/s while the pimber flies, down at 250 px/s.
+#pragma once
+
+// One frame's step of camera_lift (declared in world.h), kept within 0…400.
+void update_camera_lift(bool flying, float dt);

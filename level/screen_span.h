@@ -1,0 +1,7 @@
+// screen_span.h — how many seconds of terrain the level spreads across the screen's 1024 px.
+#pragma once
+
+// visible_seconds while it is above 0. The developer keys can drive it to 0 or below, where a span
+// means nothing; the level then keeps working with the smallest step of those keys, 0.25 s, so no
+// screen position is ever infinite and no loop over the screen runs away.
+float effective_visible_seconds();

@@ -1,0 +1,65 @@
+// The current terrain point, the screen x of a point and the surface under a screen x.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "level/screen_span.h"
+#include "level/world.h"
+
+namespace {
+constexpr float no_screen_position = std::numeric_limits<float>::max();
+constexpr std::uint32_t slope_reach = 20;  // points either side of the ground the slope is taken over
+// Ground for a world without terrain (a song too short to sample): flat, at the terrain's lowest height.
+constexpr float empty_world_ground_y = 768.0f - 50.0f;
+}  // namespace
+
+void World::update_current_index()
+{
+    const std::uint64_t count = points.size();
+    if (count == 0) {
+        current_index = 0;
+        return;
+    }
+    // The product in float, as the world time is; truncated toward zero (time is never negative).
+    const float scaled = time * 200;
+    const std::uint64_t c = scaled > 0 ? static_cast<std::uint64_t>(std::min<double>(scaled, 1e18)) : 0;
+    if (c >= count) {
+        current_index = static_cast<std::uint32_t>(count - 1);
+        return;
+    }
+    current_index = static_cast<std::uint32_t>(c);
+    // Seconds of 201 points put point c a little after the world time; step back, never forward.
+    while (current_index > 0 && time < points[current_index].time) --current_index;
+}
+
+float World::screen_x_of(std::uint32_t index) const
+{
+    if (index >= points.size() || current_index >= points.size()) return no_screen_position;
+    return (points[index].time - points[current_index].time) * (1024 / effective_visible_seconds());
+}
+
+SurfaceInfo World::surface_at(float x) const
+{
+    SurfaceInfo info;
+    info.lift = camera_lift;
+    const std::uint32_t count = static_cast<std::uint32_t>(points.size());
+    if (count == 0) {
+        info.surface_y = empty_world_ground_y;
+        info.slope = 0;
+        return info;
+    }
+    // The ground is a step function: the first point whose screen x lies strictly right of x.
+    std::uint32_t a = current_index;
+    while (a < count && screen_x_of(a) <= x) ++a;
+    if (a >= count) a = count - 1;
+    info.surface_y = 768 - points[a].height;
+
+    const std::uint32_t b = a < slope_reach ? 0 : a - slope_reach;
+    // Near the end the slope is taken over the points before a alone.
+    const std::uint32_t f = a + slope_reach < count ? a + slope_reach : a;
+    const float dy = points[f].height - points[b].height;
+    const float dx = screen_x_of(f) - screen_x_of(b);
+    info.slope = static_cast<float>(-std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+    return info;
+}
