@@ -9,4 +9,7 @@ using AppMain = int (*)(const std::vector<std::string>& args);
 class Application {
 public:
     explicit Application(AppMain main_function);
+
+    // The function registered last, or null when none is.
+    static AppMain registered_main();
 };

@@ -25,6 +25,12 @@ public:
     void process_messages();
     void set_close_handler(std::function<void()> handler);
 
+    // What the window system was given, for checks and tests.
+    std::string get_title() const;
+    void get_client_size(int& width, int& height) const;
+    void get_client_position(int& x, int& y) const;  // on the desktop
+    bool is_resizable() const;
+
     struct Impl;
 
 private:

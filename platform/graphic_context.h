@@ -28,6 +28,8 @@ public:
                      float angle_degrees = 0, float pivot_x = 0, float pivot_y = 0);
     void draw_line(float x1, float y1, float x2, float y2, const Colour& colour);
     void fill_rect(float x1, float y1, float x2, float y2, const Colour& colour);
+    // The closed path through the rectangle's four corners.
+    void draw_outline(float x1, float y1, float x2, float y2, const Colour& colour);
 
     // Offscreen inspection: the pixel at (x, y) as 0xRRGGBBAA, and the whole picture.
     std::uint32_t read_pixel(int x, int y) const;
