@@ -1,0 +1,187 @@
+// decode_ffmpeg.cpp — FFmpeg's half of the decoder: MP3, AAC/M4A, ALAC, WMA, Opus, tracker modules
+// and whatever else libavformat knows. Picks the best audio stream, so cover art and video are
+// ignored, and converts every frame to interleaved s16 at the stream's first rate and layout.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <mutex>
+#include <vector>
+
+#include "platform/decode_chunks.h"
+#include "platform/decode_song.h"
+#include "platform/platform_error.h"
+
+namespace {
+
+std::string av_error_text(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// The FFmpeg objects of one decode, released in reverse order however it ends.
+struct FfmpegDecode {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwrContext* swr = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    AVChannelLayout out_layout{};
+    int out_rate = 0;
+    // What the converter was set up for; a stream may change format mid-way.
+    int swr_format = -1;
+    int swr_rate = 0;
+    AVChannelLayout swr_layout{};
+    DecodeChunks chunks;
+    std::vector<std::int16_t> buffer;
+
+    ~FfmpegDecode() {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        swr_free(&swr);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+        av_channel_layout_uninit(&out_layout);
+        av_channel_layout_uninit(&swr_layout);
+    }
+
+    void prepare_converter(const AVFrame* f) {
+        AVChannelLayout in_layout{};
+        if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || f->ch_layout.nb_channels <= 0)
+            av_channel_layout_default(&in_layout, f->ch_layout.nb_channels > 0 ? f->ch_layout.nb_channels
+                                                                               : out_layout.nb_channels);
+        else
+            av_channel_layout_copy(&in_layout, &f->ch_layout);
+        if (swr && swr_format == f->format && swr_rate == f->sample_rate &&
+            av_channel_layout_compare(&swr_layout, &in_layout) == 0) {
+            av_channel_layout_uninit(&in_layout);
+            return;
+        }
+        if (swr) flush_converter();
+        swr_free(&swr);
+        const int r = swr_alloc_set_opts2(&swr, &out_layout, AV_SAMPLE_FMT_S16, out_rate, &in_layout,
+                                          static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
+        if (r < 0 || swr_init(swr) < 0) {
+            av_channel_layout_uninit(&in_layout);
+            throw PlatformError("cannot convert the samples");
+        }
+        swr_format = f->format;
+        swr_rate = f->sample_rate;
+        av_channel_layout_uninit(&swr_layout);
+        swr_layout = in_layout;
+    }
+
+    void convert(const std::uint8_t** data, int in_samples) {
+        const int room = swr_get_out_samples(swr, in_samples);
+        if (room <= 0) return;
+        buffer.resize(static_cast<std::size_t>(room) * out_layout.nb_channels);
+        std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(buffer.data())};
+        const int got = swr_convert(swr, out, room, data, in_samples);
+        if (got > 0) chunks.append(buffer.data(), static_cast<std::int64_t>(got) * out_layout.nb_channels);
+    }
+
+    void flush_converter() {
+        for (int i = 0; i < 64; ++i) {
+            const std::int64_t before = chunks.size();
+            convert(nullptr, 0);
+            if (chunks.size() == before) break;
+        }
+    }
+
+    void receive_frames() {
+        for (;;) {
+            const int r = avcodec_receive_frame(codec, frame);
+            if (r < 0) return;  // needs more input, or drained
+            if (frame->nb_samples > 0) {
+                prepare_converter(frame);
+                convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+            }
+            av_frame_unref(frame);
+        }
+    }
+};
+
+}  // namespace
+
+namespace decode_detail {
+
+bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string& reason) {
+    static std::once_flag quiet_logs;
+    std::call_once(quiet_logs, [] { av_log_set_level(AV_LOG_QUIET); });
+
+    FfmpegDecode d;
+    int r = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
+    if (r < 0) {
+        reason = av_error_text(r);
+        return false;
+    }
+    r = avformat_find_stream_info(d.format, nullptr);
+    if (r < 0) {
+        reason = av_error_text(r);
+        return false;
+    }
+    const AVCodec* decoder = nullptr;
+    const int stream_index = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream_index == AVERROR_STREAM_NOT_FOUND) {
+        reason = "no audio stream";
+        return false;
+    }
+    if (stream_index < 0 || !decoder) {
+        reason = "no decoder for its audio stream";
+        return false;
+    }
+    AVStream* stream = d.format->streams[stream_index];
+    for (unsigned i = 0; i < d.format->nb_streams; ++i)
+        if (static_cast<int>(i) != stream_index) d.format->streams[i]->discard = AVDISCARD_ALL;
+    d.codec = avcodec_alloc_context3(decoder);
+    if (!d.codec || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0) {
+        reason = "cannot set up its decoder";
+        return false;
+    }
+    d.codec->pkt_timebase = stream->time_base;
+    r = avcodec_open2(d.codec, decoder, nullptr);
+    if (r < 0) {
+        reason = "cannot open its decoder: " + av_error_text(r);
+        return false;
+    }
+    const int channels = d.codec->ch_layout.nb_channels;
+    d.out_rate = d.codec->sample_rate;
+    if (channels <= 0 || d.out_rate <= 0) {
+        reason = "its audio stream has no channels or no sample rate";
+        return false;
+    }
+    if (d.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&d.out_layout, channels);
+    else
+        av_channel_layout_copy(&d.out_layout, &d.codec->ch_layout);
+    d.packet = av_packet_alloc();
+    d.frame = av_frame_alloc();
+    if (!d.packet || !d.frame) throw PlatformError("cannot read song '" + path + "': out of memory");
+
+    try {
+        while (av_read_frame(d.format, d.packet) >= 0) {
+            if (d.packet->stream_index == stream_index) {
+                // A damaged packet is skipped, as players do; the rest of the song still plays.
+                avcodec_send_packet(d.codec, d.packet);
+                d.receive_frames();
+            }
+            av_packet_unref(d.packet);
+        }
+        avcodec_send_packet(d.codec, nullptr);
+        d.receive_frames();
+        if (d.swr) d.flush_converter();
+    } catch (const PlatformError& e) {
+        throw PlatformError("cannot read song '" + path + "': " + e.what());
+    }
+    song.channel_count = channels;
+    song.sample_rate = d.out_rate;
+    song.samples = d.chunks.join();
+    return true;
+}
+
+}  // namespace decode_detail

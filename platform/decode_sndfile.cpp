@@ -1,0 +1,83 @@
+// decode_sndfile.cpp — libsndfile's half of the decoder: WAV, AIFF, FLAC, Ogg and the rest it knows.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/decode_chunks.h"
+#include "platform/decode_song.h"
+
+namespace {
+
+// Formats whose samples are not integers: read as floats and rounded ourselves, with clipping,
+// since libsndfile's own float-to-short step may wrap on overs.
+bool decodes_to_float(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+namespace decode_detail {
+
+bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string& reason) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        reason = sf_strerror(nullptr);
+        return false;
+    }
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(file);
+        reason = "no channels or no sample rate";
+        return false;
+    }
+    const int channels = info.channels;
+    const sf_count_t block_frames = 4096;
+    const sf_count_t block_values = block_frames * channels;
+    DecodeChunks chunks;
+    std::vector<std::int16_t> shorts(static_cast<std::size_t>(block_values));
+    if (decodes_to_float(info.format)) {
+        sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+        std::vector<float> floats(static_cast<std::size_t>(block_values));
+        for (;;) {
+            const sf_count_t frames = sf_readf_float(file, floats.data(), block_frames);
+            if (frames <= 0) break;
+            const sf_count_t n = frames * channels;
+            for (sf_count_t i = 0; i < n; ++i) {
+                const double v = std::clamp(static_cast<double>(floats[i]), -1.0, 1.0) * 32767.0;
+                shorts[i] = static_cast<std::int16_t>(std::lrint(v));
+            }
+            chunks.append(shorts.data(), n);
+        }
+    } else {
+        for (;;) {
+            const sf_count_t frames = sf_readf_short(file, shorts.data(), block_frames);
+            if (frames <= 0) break;
+            chunks.append(shorts.data(), frames * channels);
+        }
+    }
+    const int error = sf_error(file);
+    std::string error_text = error ? sf_strerror(file) : "";
+    sf_close(file);
+    if (chunks.size() == 0) {
+        // Let FFmpeg try a file that libsndfile opens but gets nothing out of.
+        reason = error ? error_text : "it holds no samples";
+        return false;
+    }
+    song.channel_count = channels;
+    song.sample_rate = info.samplerate;
+    song.samples = chunks.join();
+    return true;
+}
+
+}  // namespace decode_detail

@@ -1,0 +1,46 @@
+// decode_song.cpp — checks the file itself, then tries libsndfile and FFmpeg in turn.
+#include "platform/decode_song.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform_error.h"
+
+namespace {
+
+std::string song_error(const std::string& path, const std::string& why) {
+    return "cannot read song '" + path + "': " + why;
+}
+
+// The reasons a file cannot be a song before any decoder looks at it.
+void check_file(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) throw PlatformError(song_error(path, "no file was named"));
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) throw PlatformError(song_error(path, "no such file"));
+    if (fs::is_directory(status)) throw PlatformError(song_error(path, "it is a directory"));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw PlatformError(song_error(path, std::string("cannot open it (") + std::strerror(errno) + ")"));
+    const int first = std::fgetc(f);
+    std::fclose(f);
+    if (first == EOF && fs::is_regular_file(status)) throw PlatformError(song_error(path, "the file is empty"));
+}
+
+}  // namespace
+
+std::shared_ptr<const DecodedSong> decode_song(const std::string& path) {
+    check_file(path);
+    auto song = std::make_shared<DecodedSong>();
+    song->path = path;
+    std::string sndfile_reason, ffmpeg_reason;
+    if (decode_detail::decode_with_sndfile(path, *song, sndfile_reason)) return song;
+    *song = DecodedSong{};
+    song->path = path;
+    if (decode_detail::decode_with_ffmpeg(path, *song, ffmpeg_reason)) return song;
+    throw PlatformError(song_error(path, "not a sound file (libsndfile: " + sndfile_reason +
+                                             "; FFmpeg: " + ffmpeg_reason + ")"));
+}

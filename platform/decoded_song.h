@@ -1,0 +1,26 @@
+// decoded_song.h — a whole song in memory: interleaved signed 16-bit samples at the file's own
+// rate and channel count, as the game's analysis and the player read it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DecodedSong {
+public:
+    std::string path;
+    std::int32_t channel_count = 0;
+    std::int32_t sample_rate = 0;
+    std::vector<std::int16_t> samples;  // frame_count() × channel_count values
+
+    // Frames actually decoded; 64 bits, since long songs at high rates pass 2^31 values.
+    std::int64_t frame_count() const {
+        return channel_count > 0 ? static_cast<std::int64_t>(samples.size()) / channel_count : 0;
+    }
+    std::int64_t byte_count() const { return static_cast<std::int64_t>(samples.size()) * 2; }
+    // Milliseconds of the decoded frames, truncated.
+    std::uint32_t play_length_ms() const {
+        if (sample_rate <= 0) return 0;
+        const std::int64_t ms = frame_count() * 1000 / sample_rate;
+        return ms > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
+    }
+};

@@ -1,0 +1,25 @@
+// sound_clock.h — the game clock made from the audio thread's coarse reports: it advances in every
+// frame at the playback speed, follows what the player hears, and only steps back on a seek.
+#pragma once
+#include <optional>
+
+class SoundClock {
+public:
+    // Stands at ms (a seek, a pause or a resume) until what is heard moves past it.
+    void hold_at(double ms, double now_s);
+    // Reads the clock at now_s. heard_ms is where the sound heard now is, or nothing while the audio
+    // has not yet taken up the last seek; rate is song milliseconds per real second (0 while paused).
+    double read(double now_s, std::optional<double> heard_ms, double rate);
+    double value() const { return value_; }
+
+    // Largest share of a step by which one reading may be pulled toward what is heard.
+    static constexpr double max_pull = 0.05;
+    // Share of the remaining error pulled in per reading.
+    static constexpr double pull_gain = 0.1;
+
+private:
+    double value_ = 0;   // ms
+    double read_at_ = 0; // real seconds of the last reading
+    bool started_ = false;
+    bool holding_ = true;
+};
