@@ -1,0 +1,20 @@
+#include "analysis/update_analysis.h"
+
+#include "analysis/analysis_views.h"
+#include "analysis/band_detection.h"
+#include "analysis/spectrum.h"
+#include "shell/dev_keys.h"
+
+void update_analysis(GraphicContext& gc, float t)
+{
+    // About the song time at the screen's right edge, where the world places a glass plane for a hit.
+    const float look_ahead = (visible_seconds + t) - 1;
+    analyze_spectrum_at(look_ahead);
+    detect_all_bands(1, gc);
+
+    analyze_spectrum_at(t);
+    detect_all_bands(0, gc);
+
+    if (show_spectrum_view) draw_spectrum_view(gc);
+    if (show_envelope_view) draw_envelope_view(gc, t);
+}
