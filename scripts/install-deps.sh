@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-dejavu-core libgtk-3-dev
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libkissfft-dev libcairo2-dev libgtest-dev
+  libkissfft-dev libcairo2-dev libjpeg62-turbo-dev libgtest-dev
 )
 if [ "${1:-}" = "--test" ]; then
   # The window tests run the real game under a virtual X server and drive it with xdotool;

@@ -280,6 +280,62 @@ void final_score_frame(const std::string& out) {
     cairo_surface_destroy(s);
 }
 
+// The three menu screens as the menus draw them, with one button and one bubble hovered.
+void menu_frames(const std::string& out) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 768);
+    cairo_t* cr = cairo_create(s);
+    blit(cr, "menu/TitleScreen.png", 0, 0);
+    blit(cr, "menu/cloud_play1.png", 400, 100);
+    blit(cr, "menu/cloud_tutorial0.png", 700, 100);
+    blit(cr, "menu/cloud_credits0.png", 700, 300);
+    save(s, out + "/menu_title.png");
+    blit(cr, "menu/TitleScreen.png", 0, 0);
+    blit(cr, "text/word_loading.png", 400, 100);
+    save(s, out + "/menu_loading.png");
+
+    struct Bubble { int x, y, dx, dy; const char* text; };
+    const Bubble bubbles[] = {
+        {147, 353, -35, -30, "Press Space to Charge\nRelease to Boost"},
+        {315, 277, -50, -10, "Boost through Glass Planes"},
+        {481, 260, -50, -10, "Boost up Hill to Take Off"},
+        {613, 85, -30, -30, "Hold Left or Right\nto Fly Up or Down"},
+        {768, 118, -30, -10, "Double Tap to Start Flipping"},
+        {689, 371, -30, -30, "Land on Down Slopes\nfor MASSIVE points"},
+        {914, 279, -10, -30, "Try to Land\non your Feet..."},
+    };
+    for (int hovered = 0; hovered < 7; hovered += 3) {
+        blit(cr, "menu/infobase.png", 0, 0);
+        blit(cr, "menu/space_bar.png", 115, 550);
+        blit(cr, "menu/arrow_keys.png", 759, 5);
+        blit(cr, "menu/cloud_play0.png", 750, 550);
+        blit(cr, "menu/cloud_back0.png", 10, 10);
+        for (int i = 0; i < 7; ++i) {
+            const Bubble& b = bubbles[i];
+            blit(cr, i == hovered ? "menu/bubble1.png" : "menu/bubble0.png", b.x, b.y);
+            if (i != hovered) continue;
+            std::string text = b.text;
+            double y = b.y + b.dy;
+            for (size_t start = 0;;) {
+                const size_t end = text.find('\n', start);
+                cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+                cairo_set_font_size(cr, 20);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_move_to(cr, b.x + b.dx, y);
+                cairo_show_text(cr, text.substr(start, end - start).c_str());
+                if (end == std::string::npos) break;
+                start = end + 1;
+                y += 23;
+            }
+        }
+        save(s, out + "/menu_tutorial_" + std::to_string(hovered) + ".png");
+    }
+    blit(cr, "menu/credit_screen.png", 0, 0);
+    blit(cr, "menu/cloud_back1.png", 10, 10);
+    save(s, out + "/menu_credits.png");
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,6 +353,7 @@ int main(int argc, char** argv) {
         game_frame(out, false);
         game_frame(out, true);
         final_score_frame(out);
+        menu_frames(out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "contact_sheet: %s\n", e.what());
         return 1;
