@@ -1,9 +1,8 @@
-#include "player/score_hud.h"
+#include "player/score.h"
 
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
-#include "player/score.h"
 #include "shell/data_path.h"
 #include "shell/number_to_string.h"
 

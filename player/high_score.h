@@ -1,4 +1,4 @@
-// high_score_file.h — the best score of each song, kept in the plain-text file "highscores" in the
+// high_score.h — the best score of each song, kept in the plain-text file "highscores" in the
 // data directory: records of two lines (the music path exactly as given, then the score), only
 // ever appended; the last record of a path is the one that counts.
 #pragma once

@@ -1,4 +1,4 @@
-#include "player/high_score_file.h"
+#include "player/high_score.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,6 +54,20 @@ static bool append_record(const std::string& path, const std::string& record)
     return ok;
 }
 
+// Whether the file ends in the middle of a line (its last score written without a newline, say).
+// A record appended there would be glued to that line and lost to every later read.
+static bool ends_without_newline(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file.is_open()) return false;
+    const std::streamoff size = file.tellg();
+    if (size <= 0) return false;
+    file.seekg(size - 1);
+    char last = '\n';
+    file.get(last);
+    return last != '\n';
+}
+
 void save_high_score(const std::string& music_path)
 {
     if (high_score_saved) return;
@@ -66,7 +80,8 @@ void save_high_score(const std::string& music_path)
         std::cerr << "Quenvale: the high score was not saved: the music file's path contains a line break\n";
         return;
     }
-    const std::string record = music_path + "\n" + number_to_string(score) + "\n";
+    const std::string line_end = ends_without_newline(path) ? "\n" : "";
+    const std::string record = line_end + music_path + "\n" + number_to_string(score) + "\n";
     if (!append_record(path, record))
         std::cerr << "Quenvale: could not save the high score to " << path << ": " << std::strerror(errno) << "\n";
 }
