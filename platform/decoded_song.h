@@ -18,9 +18,11 @@ public:
     }
     std::int64_t byte_count() const { return static_cast<std::int64_t>(samples.size()) * 2; }
     // Milliseconds of the decoded frames, truncated.
-    std::uint32_t play_length_ms() const {
-        if (sample_rate <= 0) return 0;
-        const std::int64_t ms = frame_count() * 1000 / sample_rate;
+    std::uint32_t play_length_ms() const { return length_ms_of(frame_count(), sample_rate); }
+
+    static std::uint32_t length_ms_of(std::int64_t frames, std::int32_t rate) {
+        if (rate <= 0 || frames <= 0) return 0;
+        const std::int64_t ms = frames / rate * 1000 + frames % rate * 1000 / rate;
         return ms > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
     }
 };
