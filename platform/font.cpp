@@ -43,6 +43,7 @@ struct Font::Impl {
     int generation = 0;
     int ascent = 0;
     int line_step = 0;
+    int cell_height = 0;
 
     // Rendered lines in white, most recently used first; the draw tints them.
     static constexpr std::size_t cache_limit = 256;
@@ -112,6 +113,7 @@ Font::Font(const std::string& typeface, int height) {
     TTF_SetFontSize(impl->face, best_size);
     impl->ascent = TTF_FontAscent(impl->face);
     impl->line_step = TTF_FontLineSkip(impl->face);
+    impl->cell_height = TTF_FontHeight(impl->face);
     impl_ = std::move(impl);
 }
 
@@ -143,3 +145,5 @@ void Font::draw_text(GraphicContext& gc, float x, float y, const std::string& te
 int Font::get_line_step() const { return impl_ ? impl_->line_step : 0; }
 
 int Font::get_ascent() const { return impl_ ? impl_->ascent : 0; }
+
+int Font::get_cell_height() const { return impl_ ? impl_->cell_height : 0; }

@@ -23,6 +23,7 @@ public:
                    const Colour& colour = Colour::black) const;
     int get_line_step() const;
     int get_ascent() const;
+    int get_cell_height() const;  // ascent + descent
     bool is_null() const { return !impl_; }
 
     struct Impl;

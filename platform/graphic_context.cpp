@@ -264,15 +264,26 @@ PixelBuffer GraphicContext::read_pixels() const {
     return picture;
 }
 
-void GraphicContext::save_png(const std::string& path) const {
-    PixelBuffer picture = read_pixels();
+namespace {
+template <typename Save>
+void save_picture(const GraphicContext& gc, const std::string& path, Save save) {
+    PixelBuffer picture = gc.read_pixels();
     if (picture.is_null()) throw PlatformError("nothing to save to '" + path + "'");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), picture.width(), picture.height(), 32,
                                                               picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw PlatformError("cannot save '" + path + "': " + SDL_GetError());
-    const int result = IMG_SavePNG(surface, path.c_str());
+    const int result = save(surface, path.c_str());
     SDL_FreeSurface(surface);
     if (result != 0) throw PlatformError("cannot save '" + path + "': " + IMG_GetError());
+}
+}  // namespace
+
+void GraphicContext::save_png(const std::string& path) const {
+    save_picture(*this, path, [](SDL_Surface* s, const char* file) { return IMG_SavePNG(s, file); });
+}
+
+void GraphicContext::save_jpeg(const std::string& path) const {
+    save_picture(*this, path, [](SDL_Surface* s, const char* file) { return IMG_SaveJPG(s, file, 95); });
 }
 
 namespace draw {

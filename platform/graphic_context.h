@@ -35,6 +35,7 @@ public:
     std::uint32_t read_pixel(int x, int y) const;
     PixelBuffer read_pixels() const;
     void save_png(const std::string& path) const;
+    void save_jpeg(const std::string& path) const;
 
     struct Impl;
     explicit GraphicContext(std::shared_ptr<Impl> impl);
