@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "analysis/envelope.h"
-#include "analysis_fixtures.h"
+#include "support/analysis_fixtures.h"
 
 using namespace analysis_fixtures;
 
