@@ -118,6 +118,7 @@ TEST_F(DevKeys, TogglesFlipOncePerPress)
         handle_toggle_keys(keyboard.frame({t.code}));
         EXPECT_FALSE(*t.flag) << t.code;
     }
+    handle_toggle_keys(keyboard.frame({}));
     handle_toggle_keys(keyboard.frame({key_code::f9, key_code::f10, key_code::f11, key_code::f12}));
     for (const Toggle& t : toggles) EXPECT_TRUE(*t.flag) << t.code;
 }

@@ -1,7 +1,7 @@
 // The menu button: its closed hit rectangle, hover, the press as a level, and drawing.
 #include <gtest/gtest.h>
 
-#include "menu_test_support.h"
+#include "support/menu_test_support.h"
 #include "menus/menu_button.h"
 #include "platform/graphic_context.h"
 

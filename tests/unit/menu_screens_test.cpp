@@ -1,10 +1,11 @@
 // The title, tutorial and credits screens: moving between them, starting the game, hover states
 // across screens, and what each screen and the loading frame draw.
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <gtest/gtest.h>
 
-#include "menu_test_support.h"
+#include "support/menu_test_support.h"
 #include "menus/menus.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
@@ -59,7 +60,7 @@ protected:
         for (MenuButton* b : all_buttons()) b->not_hovered = true;
     }
 
-    static std::initializer_list<MenuButton*> all_buttons()
+    static std::array<MenuButton*, 12> all_buttons()
     {
         return {play_button,  tutorial_button, credits_button, tutorial_play_button,
                 back_button,  charge_bubble,   glass_bubble,   take_off_bubble,
@@ -309,11 +310,14 @@ TEST_F(MenuScreens, LoadingFrameIsTheTitlePictureAndTheWordOnly)
     save_screenshot("menu_title.png");
 
     // The word at (400, 100), over where the play button would be.
-    EXPECT_GT(pixels_differing(loading, background, 400, 100, 400 + loading_word->get_width(),
-                               100 + loading_word->get_height()),
-              0);
+    const int word_right = 400 + loading_word->get_width(), word_bottom = 100 + loading_word->get_height();
+    ASSERT_LT(word_right, 700);
+    EXPECT_GT(pixels_differing(loading, background, 400, 100, word_right, word_bottom), 0);
+    // Nothing else: the rest of the frame is the bare title picture.
     EXPECT_EQ(pixels_differing(loading, background, 0, 0, 400, 768), 0);
-    EXPECT_EQ(pixels_differing(loading, background, 0, 130, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, 0, 1024, 100), 0);
+    EXPECT_EQ(pixels_differing(loading, background, word_right, 0, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, word_bottom, 1024, 768), 0);
     // No buttons: the title screen has its tutorial and credits buttons there.
     EXPECT_GT(pixels_differing(title, background, 700, 100, 931, 254), 0);
     EXPECT_GT(pixels_differing(title, background, 700, 300, 931, 454), 0);
