@@ -21,9 +21,10 @@ void World::update_current_index()
         current_index = 0;
         return;
     }
-    // The product in float, as the world time is; truncated toward zero (time is never negative).
-    const float scaled = time * 200;
-    const std::uint64_t c = scaled > 0 ? static_cast<std::uint64_t>(std::min<double>(scaled, 1e18)) : 0;
+    // The exact product (a float times 200 always fits a double), truncated toward zero: the same
+    // whole number the glass planes take as their base point, so spacing and placement agree.
+    const double scaled = static_cast<double>(time) * 200;
+    const std::uint64_t c = scaled > 0 ? static_cast<std::uint64_t>(std::min(scaled, 1e18)) : 0;
     if (c >= count) {
         current_index = static_cast<std::uint32_t>(count - 1);
         return;

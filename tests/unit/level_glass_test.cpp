@@ -1,0 +1,306 @@
+// Glass planes: when they spawn and where, the hit test and its bounds, the shatter animation,
+// removal of passed planes and of all planes after a seek back, and the crest rule for their height.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "analysis/band_detection.h"
+#include "support/level_fixtures.h"
+#include "player/player.h"
+#include "player/score.h"
+#include "shell/dev_keys.h"
+
+namespace {
+
+using level_fixtures::move_world_to;
+using music::FreqRange;
+
+std::function<float(float)> flat(float v = 0.25f)
+{
+    return [v](float) { return v; };
+}
+
+class Glass : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        level_fixtures::reset_level_globals();
+        world = level_fixtures::make_world(flat(), 60);
+        player = std::make_unique<Player>(gc);
+        // Far from every plane unless a test puts it near one.
+        player->x = -5000;
+        player->y = -5000;
+        // A first frame at time 0 so the kept world time of any earlier test is forgotten.
+        world->update_glass_planes(FrameTime{0, 0}, gc, *player);
+    }
+    void TearDown() override { peak_map.clear(); }
+
+    // One glass step at world time t (the current point follows it), with a frame step of dt.
+    void step(float t, float dt = 0.02f)
+    {
+        move_world_to(*world, t);
+        world->update_glass_planes(FrameTime{t + 0.75f, dt}, gc, *player);
+    }
+    GlassPlane& add_plane(std::uint32_t point_index, float y)
+    {
+        auto* plane = new GlassPlane;
+        plane->sprite = glass_template->clone();
+        plane->point_index = point_index;
+        plane->y = y;
+        world->glass_planes.push_back(plane);
+        return *plane;
+    }
+
+    GraphicContext gc;
+    std::unique_ptr<World> world;
+    std::unique_ptr<Player> player;
+};
+
+TEST(GlassTemplate, FiveFramesOf90MsPlayedOnceFromTheBottomLeft)
+{
+    GraphicContext gc;
+    init_glass_template(gc);
+    ASSERT_NE(glass_template, nullptr);
+    Sprite s = glass_template->clone();
+    EXPECT_EQ(s.get_frame_count(), 5);
+    const auto place = s.placement_at(500, 400);
+    EXPECT_EQ(place.left, 500 - 90);
+    EXPECT_EQ(place.top + place.height, 400 + 75);
+    s.update(90);
+    EXPECT_EQ(s.get_current_frame(), 0);
+    s.update(1);
+    EXPECT_EQ(s.get_current_frame(), 1);
+    s.update(360);
+    EXPECT_TRUE(s.is_finished());
+}
+
+TEST(GlassHitBounds, OpenOnEverySide)
+{
+    struct Case {
+        int px, py;
+        bool meets;
+    };
+    const Case cases[] = {
+        {461, 400, true},  {603, 400, true},  {460, 400, false}, {604, 400, false},
+        {500, 273, true},  {500, 449, true},  {500, 272, false}, {500, 450, false},
+        {461, 273, true},  {603, 449, true},  {460, 272, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pimber_meets_plane(c.px, c.py, 500, 400), c.meets) << c.px << "," << c.py;
+}
+
+TEST_F(Glass, TheFirstFrameSpawnsNothingAndFillsTheBands)
+{
+    step(1.0f);
+    EXPECT_TRUE(world->glass_planes.empty());
+    ASSERT_EQ(peak_map.size(), 6u);
+    for (const auto& [band, hit] : peak_map) EXPECT_FALSE(hit);
+}
+
+TEST_F(Glass, ADetectionSpawnsOnePlaneOnePointShortOfTheRightEdge)
+{
+    peak_map[FreqRange::band_3] = true;
+    peak_map[FreqRange::band_5] = true;
+    step(1.0f);  // base = 200; current point 201 (two 201-point seconds... one behind)
+    ASSERT_EQ(world->glass_planes.size(), 1u);
+    const GlassPlane& plane = *world->glass_planes.back();
+    EXPECT_EQ(plane.point_index, 4u * 200 + 200 - 1);
+    EXPECT_EQ(plane.state, 0);
+    EXPECT_EQ(plane.y, 768 - 150.0f) << "flat ground: the plane stands on its own point";
+    EXPECT_EQ(plane.sprite.get_frame_count(), 5);
+}
+
+TEST_F(Glass, PlanesAreAtLeast126PointsApart)
+{
+    peak_map[FreqRange::band_0] = true;
+    std::vector<std::uint32_t> spawned;
+    for (int f = 0; f < 1200; ++f) {
+        // The world time on a 5-ms grid keeps current point = trunc(time × 200) in second 2.
+        const float t = 2.0f + f * 0.0025f;
+        const std::size_t before = world->glass_planes.size();
+        const std::uint32_t newest = before ? world->glass_planes.back()->point_index : 0;
+        step(t);
+        if (world->glass_planes.size() > before) {
+            const std::uint32_t c = world->current_index;
+            EXPECT_EQ(world->glass_planes.back()->point_index,
+                      static_cast<std::uint32_t>(static_cast<double>(t) * 200) + 799);
+            if (before) EXPECT_GT(static_cast<double>(c) + 799 - newest, 125.0) << t;
+            spawned.push_back(world->glass_planes.back()->point_index);
+        }
+    }
+    ASSERT_GE(spawned.size(), 4u);
+    for (std::size_t i = 1; i < spawned.size(); ++i) {
+        EXPECT_GE(spawned[i] - spawned[i - 1], 126u);
+        EXPECT_LE(spawned[i] - spawned[i - 1], 127u);
+    }
+}
+
+TEST_F(Glass, SpacingBoundaryIsStrict)
+{
+    peak_map[FreqRange::band_0] = true;
+    move_world_to(*world, 2.0f);
+    const std::uint32_t c = world->current_index;
+    // d = c + 799 − n: 125 does not spawn, 126 does.
+    add_plane(c + 799 - 125, 300);
+    step(2.0f);
+    EXPECT_EQ(world->glass_planes.size(), 1u);
+    world->glass_planes.back()->point_index = c + 799 - 126;
+    step(2.0f);
+    EXPECT_EQ(world->glass_planes.size(), 2u);
+}
+
+TEST_F(Glass, AQuarterSecondMoreSpanMovesTheSpacingButNotThePlane)
+{
+    visible_seconds = 4.25f;
+    peak_map[FreqRange::band_1] = true;
+    step(2.0f);
+    ASSERT_EQ(world->glass_planes.size(), 1u);
+    const std::uint32_t base = 400;
+    EXPECT_EQ(world->glass_planes.back()->point_index, base + 799);
+    const std::uint32_t c = world->current_index;
+    // The spacing counts 849 points ahead of the current point: a newest plane at c + 849 − 125 blocks.
+    world->glass_planes.back()->point_index = c + 849 - 125;
+    step(2.0f);
+    EXPECT_EQ(world->glass_planes.size(), 1u);
+    world->glass_planes.back()->point_index = c + 849 - 126;
+    step(2.0f);
+    EXPECT_EQ(world->glass_planes.size(), 2u);
+}
+
+TEST_F(Glass, HitTestTruncatesPositionsAndCallsTheRuleOnce)
+{
+    move_world_to(*world, 2.0f);
+    GlassPlane& plane = add_plane(world->current_index + 400, 400);
+    const float gx = world->screen_x_of(plane.point_index);
+    const int whole_gx = static_cast<int>(gx);
+    player->y = 400;
+
+    player->x = whole_gx - 40 + 0.9f;  // truncates to gx − 40: no hit
+    step(2.0f);
+    EXPECT_EQ(plane.state, 0);
+    EXPECT_EQ(score, 0);
+
+    player->x = whole_gx - 39;
+    step(2.0f, 0.05f);
+    EXPECT_EQ(plane.state, 1);
+    EXPECT_EQ(score, -100) << "a running pimber crashes into the plane";
+    EXPECT_EQ(plane.sprite.get_current_frame(), 0) << "50 ms into a 90-ms frame";
+
+    step(2.0f, 0.05f);
+    EXPECT_EQ(score, -100) << "a shattered plane is not scored again";
+    EXPECT_EQ(plane.sprite.get_current_frame(), 1);
+    step(2.0f, 0);
+    EXPECT_EQ(plane.sprite.get_current_frame(), 1) << "a still frame does not animate";
+}
+
+TEST_F(Glass, SeveralPlanesHitInOneFrameEachCallTheRule)
+{
+    move_world_to(*world, 2.0f);
+    GlassPlane& older = add_plane(world->current_index + 200, 400);
+    GlassPlane& newer = add_plane(world->current_index + 210, 400);
+    player->x = world->screen_x_of(older.point_index) + 10;
+    player->y = 400;
+    step(2.0f);
+    EXPECT_EQ(older.state, 1);
+    EXPECT_EQ(newer.state, 1);
+    EXPECT_EQ(score, -200);
+}
+
+TEST_F(Glass, PlanesWithoutAScreenPositionAreSkipped)
+{
+    move_world_to(*world, 2.0f);
+    GlassPlane& lost = add_plane(static_cast<std::uint32_t>(world->points.size()) + 5, 400);
+    player->x = 3.4e38f;
+    player->y = 400;
+    step(2.0f);
+    EXPECT_EQ(lost.state, 0);
+    EXPECT_EQ(score, 0);
+}
+
+TEST_F(Glass, PassedPlanesLeaveFromTheFront)
+{
+    move_world_to(*world, 2.0f);
+    const std::uint32_t c = world->current_index;
+    add_plane(c - 1, 300);
+    add_plane(c, 300);
+    add_plane(c - 5, 300);  // behind a plane that has not been passed: it waits
+    step(2.0f);
+    ASSERT_EQ(world->glass_planes.size(), 2u);
+    EXPECT_EQ(world->glass_planes.front()->point_index, c);
+}
+
+TEST_F(Glass, ASeekBackDeletesEveryPlane)
+{
+    peak_map[FreqRange::band_2] = true;
+    step(12.0f);
+    ASSERT_EQ(world->glass_planes.size(), 1u);
+    peak_map[FreqRange::band_2] = false;
+    step(12.5f);
+    EXPECT_EQ(world->glass_planes.size(), 1u);
+    step(2.5f, 0);
+    EXPECT_TRUE(world->glass_planes.empty());
+    peak_map[FreqRange::band_2] = true;
+    step(2.52f);
+    EXPECT_EQ(world->glass_planes.size(), 1u) << "new planes spawn from the next detections";
+}
+
+// Terrain for the crest rule: flat at 150 px, with a hill from `foot` rising `rise` px a point up
+// to its top at `top`, flat on top up to `top_end`, then down again as steeply.
+std::function<float(std::size_t)> hill(std::size_t foot, std::size_t top, std::size_t top_end, float rise)
+{
+    return [=](std::size_t i) {
+        const float ground = 150;
+        if (i < foot) return ground;
+        if (i < top) return ground + (i - foot) * rise;
+        const float top_height = ground + (top - foot) * rise;
+        if (i < top_end) return top_height;
+        const float down = top_height - (i - top_end) * rise;
+        return down > ground ? down : ground;
+    };
+}
+
+TEST_F(Glass, BehindASteepHillThePlaneHangsAboveItsTop)
+{
+    move_world_to(*world, 2.0f);
+    const std::uint32_t c = world->current_index;
+    const std::uint32_t p = 400 + 799;
+    // A hill whose near side climbs 2 px a point, flat on top for 60 points, falling again before p.
+    level_fixtures::reshape(*world, hill(c + 300, c + 400, c + 460, 2.0f));
+    peak_map[FreqRange::band_0] = true;
+    step(2.0f);
+    ASSERT_EQ(world->glass_planes.size(), 1u);
+    ASSERT_EQ(world->glass_planes.back()->point_index, p);
+    const float top_y = 768 - (150 + 100 * 2.0f);
+    EXPECT_EQ(world->glass_planes.back()->y, top_y - 50);
+}
+
+TEST_F(Glass, BehindAGentleRiseThePlaneStandsOnItsOwnGround)
+{
+    move_world_to(*world, 2.0f);
+    const std::uint32_t c = world->current_index;
+    // A plateau 60 px up whose near side climbs at the same slope as its top: no overhang.
+    level_fixtures::reshape(*world, [c](std::size_t i) { return i >= c + 300 && i < c + 600 ? 210.0f : 150.0f; });
+    // Make the step gradual over 200 points so the near side is no steeper than the crest.
+    level_fixtures::reshape(*world, [c](std::size_t i) {
+        if (i < c + 100) return 150.0f;
+        if (i < c + 700) return 150.0f + (i - (c + 100)) * 0.1f;
+        return 150.0f;
+    });
+    peak_map[FreqRange::band_0] = true;
+    step(2.0f);
+    ASSERT_EQ(world->glass_planes.size(), 1u);
+    EXPECT_EQ(world->glass_planes.back()->y, 768 - 150.0f);
+}
+
+TEST_F(Glass, ASpanUnderOneSecondAtTheStartSpawnsNoPlaneBeforeTheTerrain)
+{
+    visible_seconds = 0.5f;
+    peak_map[FreqRange::band_0] = true;
+    step(0.0f);
+    EXPECT_TRUE(world->glass_planes.empty());
+    step(0.1f);
+    ASSERT_EQ(world->glass_planes.size(), 1u);
+    EXPECT_EQ(world->glass_planes.back()->point_index, 19u);
+}
+
+}  // namespace
