@@ -8,7 +8,7 @@ for phase in title; do
     window="$(wait_window "^Quenvale - ")" || fail "no game window appeared"
     sleep 1
     "$closer" "$window"
-    status="$(wait_exit 10)"
+    wait_exit 10
     [ "$status" = 0 ] || fail "closing the window in the $phase loop gave status $status"
     pass "close in the $phase loop exits 0"
 done

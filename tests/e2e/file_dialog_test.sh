@@ -8,7 +8,7 @@ if xdotool search --onlyvisible --name "^Quenvale - " 2>/dev/null | grep -vx "$d
 fi
 sleep 1
 key "$dialog" Escape
-status="$(wait_exit 20)"
+wait_exit 20
 [ "$status" = 1 ] || fail "cancelling the dialog gave status $status"
 grep -q "no music file" "$work/stderr" || fail "no clear message: $(cat "$work/stderr")"
 pass "cancel exits 1: $(cat "$work/stderr")"

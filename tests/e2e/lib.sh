@@ -26,7 +26,7 @@ done
 # make_song OUT SECONDS [more make_test_song options]
 make_song() {
     local out="$1" seconds="$2"; shift 2
-    "$build/tools/song_synth/make_test_song" --seconds "$seconds" "$@" "$out" >/dev/null
+    "$build/tools/song_synth/make_test_song" "$out" --length "$seconds" --kind demo "$@" >/dev/null
 }
 
 # start_game ARGS…: runs the game in the background from the working directory.
@@ -47,32 +47,34 @@ wait_window() {
     return 1
 }
 
-# wait_exit [SECONDS]: waits for the game to end and prints its exit status.
+# wait_exit [SECONDS]: waits for the game to end and sets status to its exit status ("timeout" if
+# it is still running). Not in a command substitution: only this shell can wait for its child.
 wait_exit() {
-    local seconds="${1:-30}" status
+    local seconds="${1:-30}"
+    status=timeout
     for _ in $(seq $((seconds * 10))); do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             set +e; wait "$game_pid"; status=$?; set -e
             game_pid=""
-            echo "$status"; return 0
+            return 0
         fi
         sleep 0.1
     done
-    echo timeout
 }
 
 # run_game_to_exit SECONDS ARGS…: runs the game to its end; sets status.
 run_game_to_exit() {
     local seconds="$1"; shift
     start_game "$@"
-    status="$(wait_exit "$seconds")"
+    wait_exit "$seconds"
 }
 
-# key WINDOW KEYS…: focuses the window and types through the X test extension, as a keyboard would.
+# key WINDOW KEYS…: focuses the window and presses each key through the X test extension, holding it
+# for a few frames: the game polls the keyboard once a frame, so a quicker tap would pass unseen.
 key() {
-    local window="$1"; shift
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --delay 80 "$@"
+    local window="$1" k; shift
+    xdotool windowfocus "$window" 2>/dev/null || true
+    for k in "$@"; do xdotool keydown "$k" sleep 0.15 keyup "$k" sleep 0.1; done
 }
 
 # shot WINDOW OUT.png: a screenshot of the window's client area.
@@ -90,5 +92,6 @@ differs() {
     [ "${diff%% *}" != 0 ]
 }
 
-click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1 sleep 0.3; }
+# The menus read the left button as a level once a frame, so a click holds it down for a few frames.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 sleep 0.3; }
 hover_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.3; }

@@ -45,7 +45,7 @@ shot "$w" "$work/play2.png"
 differs "$work/play1.png" "$work/play2.png" || fail "after play the game does not move"
 pass "play starts the song"
 key "$w" Escape
-status="$(wait_exit 20)"
+wait_exit 20
 [ "$status" = 0 ] || fail "Esc in the game gave status $status"
 pass "Esc in the game exits 0"
 [ -n "${QUENVALE_SHOTS:-}" ] && cp "$work"/*.png "$QUENVALE_SHOTS"/ || true

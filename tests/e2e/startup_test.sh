@@ -10,6 +10,6 @@ geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
 pass "window geometry $geometry"
 sleep 1
 key "$window" Escape
-status="$(wait_exit 20)"
+wait_exit 20
 [ "$status" = 0 ] || fail "Esc on the title screen gave status $status"
 pass "Esc exits 0"
