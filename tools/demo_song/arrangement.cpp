@@ -1,0 +1,100 @@
+#include "tools/demo_song/arrangement.h"
+
+#include <cmath>
+
+namespace demo {
+namespace {
+
+constexpr double beat = 0.5;
+constexpr double bar = 4 * beat;
+
+struct Chord {
+    int notes[3];
+    int root;
+};
+// C, G, A minor, F: a bright, familiar loop.
+const Chord progression[4] = {{{60, 64, 67}, 36}, {{59, 62, 67}, 43}, {{57, 60, 64}, 45}, {{57, 60, 65}, 41}};
+
+struct MelodyNote {
+    double beat_in_bar;
+    double beats;
+    int note;
+};
+// Two bars of tune per chord pair, in C major pentatonic.
+const MelodyNote tune_a[] = {{0, 1, 72}, {1, 0.5, 74}, {1.5, 0.5, 76}, {2, 1.5, 79}, {3.5, 0.5, 76}};
+const MelodyNote tune_b[] = {{0, 1, 74}, {1, 1, 71}, {2, 0.5, 74}, {2.5, 0.5, 76}, {3, 1, 74}};
+const MelodyNote tune_c[] = {{0, 1.5, 72}, {1.5, 0.5, 69}, {2, 1, 72}, {3, 1, 76}};
+const MelodyNote tune_d[] = {{0, 1, 77}, {1, 1, 76}, {2, 1, 74}, {3, 1, 72}};
+const MelodyNote* tunes[4] = {tune_a, tune_b, tune_c, tune_d};
+const int tune_lengths[4] = {5, 5, 4, 4};
+
+enum class Section { intro, verse, chorus, calm, outro };
+
+Section section_at(double t) {
+    if (t < 10) return Section::intro;
+    if (t < 34) return Section::verse;
+    if (t < calm_start_s) return Section::chorus;
+    if (t < calm_end_s) return Section::calm;
+    if (t < 88) return Section::verse;
+    if (t < 108) return Section::chorus;
+    return Section::outro;
+}
+
+// Swells over four bars inside the verses and choruses give the ground its rolling hills.
+double swell(double t) { return 0.72 + 0.28 * std::sin(2 * M_PI * t / (4 * bar) - M_PI / 2); }
+
+void play_bar(Mix& mix, Noise& noise, int index, double start) {
+    const Section section = section_at(start);
+    const Chord& chord = progression[index % 4];
+    if (section == Section::calm) {
+        // Steady plucks, all alike: their peaks are of one height, so the ground lies flat.
+        for (int b = 0; b < 4; ++b) lead_note(mix, start + b * beat, beat * 0.8, 64, 0.22, 0);
+        return;
+    }
+    const double fade = section == Section::outro ? std::fmax(0, 1 - (start - 108) / 13) : 1;
+    const double gain = section == Section::intro ? 0.25 + 0.04 * index
+                        : section == Section::verse ? 0.55 * swell(start)
+                        : section == Section::chorus ? 1.0 * swell(start)
+                                                     : 0.35 * fade;
+    pad_chord(mix, start, bar, chord.notes, 3, 0.16 * gain + 0.04);
+    if (section == Section::intro || section == Section::outro) {
+        for (int b = 0; b < 4; b += 2)
+            bell(mix, start + b * beat + beat, chord.notes[(index + b) % 3] + 24, 0.12 * gain + 0.03,
+                 b ? 0.4 : -0.4);
+        if (section == Section::intro && start >= 6)
+            for (int e = 0; e < 8; ++e) hat(mix, start + e * beat / 2, 0.08, noise, 0.3);
+        return;
+    }
+    const bool chorus = section == Section::chorus;
+    // drums
+    for (int b = 0; b < 4; ++b) {
+        if (chorus || b % 2 == 0) kick(mix, start + b * beat, 0.9 * gain + 0.1);
+        if (b % 2 == 1) snare(mix, start + b * beat, (chorus ? 0.6 : 0.35) * gain, noise);
+    }
+    for (int e = 0; e < 8; ++e) hat(mix, start + e * beat / 2, (e % 2 ? 0.18 : 0.28) * gain, noise, e % 2 ? 0.4 : -0.2);
+    if (chorus && index % 4 == 0) crash(mix, start, 0.5 * gain, noise);
+    if (chorus)  // bell accents on the off-beats: the high bands
+        for (int b = 0; b < 4; b += 2) bell(mix, start + b * beat + beat * 0.5, chord.notes[b % 3] + 24, 0.25 * gain, 0.5);
+    // bass in eighths
+    for (int e = 0; e < 8; ++e) {
+        const int note = chord.root + (e == 6 ? 7 : 0) + (e == 3 ? 12 : 0);
+        bass_note(mix, start + e * beat / 2, beat / 2 * 0.9, note, 0.35 * gain);
+    }
+    // the tune, an octave up in the chorus
+    const MelodyNote* tune = tunes[index % 4];
+    for (int k = 0; k < tune_lengths[index % 4]; ++k) {
+        const MelodyNote& m = tune[k];
+        lead_note(mix, start + m.beat_in_bar * beat, m.beats * beat * 0.95, m.note + (chorus ? 12 : 0),
+                  (chorus ? 0.3 : 0.24) * gain, 0.15);
+    }
+}
+
+}  // namespace
+
+void render_demo_song(Mix& mix) {
+    Noise noise(20240611);
+    const int bars = static_cast<int>((song_seconds - 1) / bar);
+    for (int i = 0; i < bars; ++i) play_bar(mix, noise, i, i * bar);
+}
+
+}  // namespace demo
