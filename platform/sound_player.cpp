@@ -146,6 +146,14 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
         reached_end_ = frame_ >= total;
         end_heard_at_ = t;
     }
+    // A buffer cannot sound before the one handed over before it has played out: outputs that ask
+    // for several buffers at once queue them. Never more than one buffer behind the plain
+    // estimate, so a device clock that runs fast cannot drag the estimate away.
+    const double plain = t + latency_s_;
+    const double buffer_s = static_cast<double>(frames) / out_rate_;
+    const double heard_at = std::clamp(queue_free_at_, plain, plain + buffer_s);
+    queue_free_at_ = heard_at + buffer_s;
+
     const double start_frame = frame_;
     const int out_ch = out_channels_;
     const bool playing = !c.paused && !reached_end_;
@@ -185,7 +193,7 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
         if (frame_ >= total) {
             frame_ = total;
             reached_end_ = true;
-            end_heard_at_ = t + latency_s_ + static_cast<double>(i) / out_rate_;
+            end_heard_at_ = heard_at + static_cast<double>(i) / out_rate_;
         }
     }
     std::fill(out + static_cast<std::int64_t>(i) * out_ch, out + static_cast<std::int64_t>(frames) * out_ch,
@@ -194,7 +202,7 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     std::lock_guard<std::mutex> guard(lock_);
     report_.valid = true;
     report_.generation = applied_generation_;
-    report_.heard_at = t + latency_s_;
+    report_.heard_at = heard_at;
     report_.anchor_frame = start_frame;
     report_.frames_per_second = playing ? static_cast<double>(c.speed) * song_->sample_rate : 0.0;
     report_.reached_end = reached_end_;

@@ -85,6 +85,7 @@ private:
     std::uint64_t applied_generation_ = 0;
     bool reached_end_ = false;
     double end_heard_at_ = 0;
+    double queue_free_at_ = 0;  // when the last buffer handed over will have played out
 
     // Game-thread state: the clock advances in const reads.
     mutable SoundClock clock_;
