@@ -1,0 +1,181 @@
+// Every image the game loads is in data/, reads as a picture and has the size and layout the
+// drawing code relies on: anchor pixels inside the frames, the glass pane where the hit test
+// feels it, seamless loops, and words that end before the numbers printed after them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/pixel_buffer.h"
+
+namespace {
+
+const std::string data = "data/";
+
+PixelBuffer load(const std::string& name) { return load_pixel_buffer(data + name); }
+int alpha_at(const PixelBuffer& p, int x, int y) { return static_cast<int>(p.rgba_at(x, y) & 0xff); }
+
+std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix) {
+    std::vector<std::string> names;
+    for (int n = first; n <= last; ++n) names.push_back(prefix + std::to_string(n) + suffix);
+    return names;
+}
+
+// Every file the game opens, with the size it needs (0: the size is the art's own choice).
+struct Expected {
+    std::string name;
+    int width, height;
+};
+
+std::vector<Expected> every_image() {
+    std::vector<Expected> list = {
+        {"backgrounds/0.png", 1024, 768},       {"backgrounds/lights-purple.jpg", 1024, 768},
+        {"hill.png", 0, 1024},                  {"sea.png", 2048, 512},
+        {"clouds.png", 2048, 512},              {"text/word_final-score.png", 0, 0},
+        {"text/word_esc.png", 0, 0},            {"text/word_to-fly.png", 0, 0},
+        {"text/word_time.png", 0, 0},           {"text/word_score.png", 0, 0},
+        {"text/word_high-score.png", 0, 0},     {"text/word_loading.png", 0, 0},
+        {"lights/0.png", 0, 0},                 {"lights/1.png", 0, 0},
+        {"boost/outline.png", 0, 0},            {"boost/fill.png", 0, 214},
+        {"boost/top.png", 0, 0},                {"boost/sheen.png", 0, 214},
+        {"boost/word.png", 0, 0},               {"menu/TitleScreen.png", 1024, 768},
+        {"menu/infobase.png", 1024, 768},       {"menu/space_bar.png", 0, 0},
+        {"menu/arrow_keys.png", 0, 0},          {"menu/credit_screen.png", 1024, 768},
+        {"menu/bubble0.png", 82, 83},           {"menu/bubble1.png", 82, 83},
+    };
+    for (const auto& n : numbered("clouds/", 2, 6, ".png")) list.push_back({n, 0, 0});
+    for (const auto& n : numbered("lights/wisp", 0, 4, ".png")) list.push_back({n, 1024, 768});
+    for (const auto& n : numbered("glass/glass", 0, 4, ".png")) list.push_back({n, 0, 0});
+    for (const char* button : {"play", "tutorial", "credits", "back"})
+        for (const auto& n : numbered(std::string("menu/cloud_") + button, 0, 1, ".png")) list.push_back({n, 230, 153});
+    for (const char* animation : {"running", "boosting", "charging", "gliding", "tumbling", "trail"})
+        for (const auto& n : numbered(std::string("pimber/") + animation + "/", 1, 8, ".png")) list.push_back({n, 0, 0});
+    return list;
+}
+
+std::string file_start(const std::string& name) {
+    std::ifstream in(data + name, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    return head;
+}
+
+TEST(Assets, EveryFileLoadsWithItsSizeAndFormat) {
+    const auto list = every_image();
+    EXPECT_EQ(list.size(), 97u);
+    for (const Expected& e : list) {
+        SCOPED_TRACE(e.name);
+        const std::string head = file_start(e.name);
+        if (e.name.ends_with(".jpg")) EXPECT_EQ(head.substr(0, 3), "\xff\xd8\xff");
+        else EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+        PixelBuffer p;
+        ASSERT_NO_THROW(p = load(e.name));
+        ASSERT_FALSE(p.is_null());
+        if (e.width) EXPECT_EQ(p.width(), e.width);
+        if (e.height) EXPECT_EQ(p.height(), e.height);
+    }
+}
+
+TEST(Assets, PimberFramesHoldTheirAnchorsAndMatchInSize) {
+    for (const char* animation : {"running", "boosting", "charging", "gliding", "tumbling", "trail"}) {
+        const bool trail = std::string(animation) == "trail";
+        const PixelBuffer first = load(std::string("pimber/") + animation + "/1.png");
+        for (const auto& name : numbered(std::string("pimber/") + animation + "/", 1, 8, ".png")) {
+            SCOPED_TRACE(name);
+            const PixelBuffer p = load(name);
+            EXPECT_EQ(p.width(), first.width());
+            EXPECT_EQ(p.height(), first.height());
+            // the draw point and the turning point lie inside the frame
+            const int need_x = trail ? 256 : 70, need_y = trail ? 128 : 122;
+            EXPECT_GT(p.width(), need_x);
+            EXPECT_GT(p.height(), need_y);
+        }
+    }
+    // The running pimber stands on its draw point: something opaque just above (70, 122), and
+    // nothing below the ground line but the soles.
+    const PixelBuffer run = load("pimber/running/1.png");
+    int opaque_above = 0, opaque_far_below = 0;
+    for (int x = 40; x < 100; ++x) {
+        opaque_above += alpha_at(run, x, 118) > 128;
+        for (int y = 128; y < run.height(); ++y) opaque_far_below += alpha_at(run, x, y) > 128;
+    }
+    EXPECT_GT(opaque_above, 0);
+    EXPECT_EQ(opaque_far_below, 0);
+}
+
+TEST(Assets, GlassPaneFillsTheBoxTheHitTestFeels) {
+    // The frame's bottom-left corner is drawn 90 px left of and 75 px below the plane's draw
+    // point; a pimber touches the pane between x and x + 64 with its feet from y - 128 to y + 50.
+    const PixelBuffer intact = load("glass/glass0.png");
+    const int h = intact.height();
+    ASSERT_GE(intact.width(), 90 + 64);
+    ASSERT_GE(h, 75 + 128);
+    for (int y = h - 75 - 128; y <= h - 75 + 50; y += 8)
+        for (int x = 92; x < 90 + 64 - 2; x += 8) EXPECT_GT(alpha_at(intact, x, y), 40) << x << "," << y;
+    for (int y = 0; y < h; y += 4) {  // and nothing beside it that the hit test would miss
+        EXPECT_EQ(alpha_at(intact, 60, y), 0) << y;
+        EXPECT_EQ(alpha_at(intact, 90 + 64 + 30, y), 0) << y;
+    }
+    for (const auto& name : numbered("glass/glass", 1, 4, ".png")) {
+        const PixelBuffer p = load(name);
+        EXPECT_EQ(p.width(), intact.width()) << name;
+        EXPECT_EQ(p.height(), intact.height()) << name;
+    }
+}
+
+TEST(Assets, LoopingLayersJoinAndLetTheSkyThrough) {
+    // hill.png: a strip may start at any column below 1024 and is 2 px wide, so columns 1024 and
+    // 1025 must repeat 0 and 1.
+    const PixelBuffer hill = load("hill.png");
+    ASSERT_GE(hill.width(), 1026);
+    for (int y = 0; y < hill.height(); y += 3) {
+        EXPECT_EQ(hill.rgba_at(1024, y), hill.rgba_at(0, y)) << y;
+        EXPECT_EQ(hill.rgba_at(1025, y), hill.rgba_at(1, y)) << y;
+        EXPECT_EQ(alpha_at(hill, 500, y), 255) << y;  // ground is solid
+    }
+    for (const char* layer : {"clouds.png", "sea.png"}) {
+        SCOPED_TRACE(layer);
+        const PixelBuffer p = load(layer);
+        for (int x = 0; x < p.width(); x += 16) EXPECT_EQ(alpha_at(p, x, 0), 0) << x;  // sky shows above
+        EXPECT_EQ(alpha_at(p, 1000, p.height() - 1), 255);                          // content below
+        // The seam at 2048 -> 0 is no harder than a step inside the picture.
+        long seam = 0, inside = 0;
+        for (int y = 0; y < p.height(); ++y) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t a = p.rgba_at(p.width() - 1, y), b = p.rgba_at(0, y);
+                const std::uint32_t c = p.rgba_at(1000, y), d = p.rgba_at(1001, y);
+                seam += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
+                inside += std::abs(static_cast<int>((c >> shift) & 255) - static_cast<int>((d >> shift) & 255));
+            }
+        }
+        EXPECT_LE(seam, inside * 3 + p.height() * 8);
+    }
+}
+
+TEST(Assets, WordsEndBeforeWhatTheGameDrawsAfterThem) {
+    const struct {
+        const char* name;
+        int drawn_at_x, next_x;
+    } words[] = {
+        {"text/word_time.png", 320, 400},          // the progress bar's left end
+        {"text/word_score.png", 10, 100},          // the score
+        {"text/word_high-score.png", 825, 955},    // the stored best
+        {"text/word_final-score.png", 300, 450},   // the final score
+    };
+    for (const auto& w : words) EXPECT_LE(w.drawn_at_x + load(w.name).width(), w.next_x) << w.name;
+}
+
+TEST(Assets, BoostMeterFitsItsTube) {
+    // Drawn from the bottom-left at x 3: the fill's bottom at y 458 stretched to 325 px, the
+    // tube's bottom at y 460; the tube must reach above the full fill's top at y 133.
+    const PixelBuffer outline = load("boost/outline.png"), fill = load("boost/fill.png");
+    EXPECT_GE(outline.height(), 460 - 133);
+    EXPECT_LE(460 - outline.height(), 133);
+    EXPECT_LE(fill.width(), outline.width());
+    EXPECT_EQ(load("boost/sheen.png").height(), fill.height());
+}
+
+}  // namespace
