@@ -26,12 +26,16 @@ struct DisplayWindow::Impl {
             for (int code = 0; code < count; ++code)
                 if (state[code]) keyboard.set_key(code, true);
         }
-        // The pointer is read live from the desktop, so it keeps moving (and may go negative or
-        // past the edges) while it is outside the window.
+        // Over the window the pointer comes from its motion events; elsewhere from the desktop,
+        // so it keeps moving (and may go negative or past the edges) outside the window. SDL
+        // refreshes the desktop position on raw pointer motion, which some servers only send for
+        // real devices, hence the events while they are at hand.
         int gx = 0, gy = 0, wx = 0, wy = 0;
         const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
         SDL_GetWindowPosition(window, &wx, &wy);
-        mouse.set_position(gx - wx, gy - wy);
+        int x = gx - wx, y = gy - wy;
+        if (SDL_GetMouseFocus() == window) SDL_GetMouseState(&x, &y);
+        mouse.set_position(x, y);
         mouse.set_key(key_code::mouse_left, (buttons & SDL_BUTTON_LMASK) != 0);
     }
 };

@@ -1,0 +1,156 @@
+// The game window under a real X server: title, client area, drawing, and keyboard and mouse state
+// read back from events injected with xdotool (XTEST), focus rules included.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/display_window.h"
+#include "platform/key_codes.h"
+#include "platform/platform_setup.h"
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// Processes messages until the condition holds, for at most two seconds.
+bool settles(DisplayWindow& window, const std::function<bool()>& condition) {
+    for (int i = 0; i < 200; ++i) {
+        window.process_messages();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The X window of that exact name, waiting up to five seconds for the server to know it.
+std::string find_x_window(DisplayWindow& window, const std::string& name) {
+    window.process_messages();  // sends whatever is still queued for the server
+    return run("timeout 5 xdotool search --sync --name '^" + name + "$' | head -n 1");
+}
+
+class Window : public ::testing::Test {
+protected:
+    static constexpr const char* title = "Quenvale - /music/test song.ogg";
+    PlatformSetup setup;
+    DisplayWindow window{title, 1024, 768};
+
+    std::string x_window() { return find_x_window(window, title); }
+    void focus() {
+        const std::string id = x_window();
+        ASSERT_FALSE(id.empty());
+        run("xdotool windowfocus --sync " + id);
+        ASSERT_TRUE(settles(window, [] { return true; }));
+    }
+};
+
+TEST_F(Window, HasItsTitleAndAFixedClientArea) {
+    EXPECT_EQ(window.get_title(), title);
+    const std::string id = x_window();
+    ASSERT_FALSE(id.empty()) << "the X server knows no window of that name";
+    EXPECT_EQ(run("xdotool getwindowname " + id), title);
+
+    int w = 0, h = 0;
+    window.get_client_size(w, h);
+    // The outer size is 1024 × 768; without a window manager there is no frame to take off.
+    EXPECT_LE(w, 1024);
+    EXPECT_LE(h, 768);
+    EXPECT_GT(w, 900);
+    EXPECT_GT(h, 650);
+    EXPECT_FALSE(window.is_resizable());
+    EXPECT_EQ(window.get_gc().get_width(), w) << "drawing space maps 1:1 onto the client area";
+    EXPECT_EQ(window.get_gc().get_height(), h);
+}
+
+TEST_F(Window, DrawsIntoTheClientArea) {
+    GraphicContext& gc = window.get_gc();
+    gc.clear(Colour::ghost_white);
+    draw::fill(gc, 10, 20, 30, 40, Colour::red);
+    EXPECT_EQ(gc.read_pixel(10, 20), 0xFF0000FFu);
+    EXPECT_EQ(gc.read_pixel(29, 39), 0xFF0000FFu);
+    EXPECT_EQ(gc.read_pixel(30, 40), 0xF8F8FFFFu);
+    window.flip(1);
+    window.flip(0);
+    window.process_messages();
+}
+
+TEST_F(Window, KeyboardFollowsHeldKeysByPhysicalKey) {
+    focus();
+    InputDevice& keyboard = window.get_keyboard();
+    run("xdotool keydown Escape");
+    EXPECT_TRUE(settles(window, [&] { return keyboard.get_keycode(key_code::escape); }));
+    run("xdotool keydown 1 keydown space");
+    EXPECT_TRUE(settles(window, [&] {
+        return keyboard.get_keycode(key_code::digit_1) && keyboard.get_keycode(key_code::space);
+    }));
+    EXPECT_TRUE(keyboard.get_keycode(key_code::escape)) << "still held";
+    run("xdotool keyup Escape keyup 1 keyup space");
+    EXPECT_TRUE(settles(window, [&] {
+        return !keyboard.get_keycode(key_code::escape) && !keyboard.get_keycode(key_code::digit_1) &&
+               !keyboard.get_keycode(key_code::space);
+    }));
+    // The keypad's 1 is not the top row's.
+    run("xdotool keydown KP_1");
+    settles(window, [] { return false; });
+    EXPECT_FALSE(keyboard.get_keycode(key_code::digit_1));
+    run("xdotool keyup KP_1");
+}
+
+TEST_F(Window, EveryKeyReadsUpWithoutFocus) {
+    focus();
+    InputDevice& keyboard = window.get_keyboard();
+    run("xdotool keydown Left");
+    ASSERT_TRUE(settles(window, [&] { return keyboard.get_keycode(key_code::left); }));
+    // Another window takes the focus while the key is still held.
+    {
+        DisplayWindow second("Quenvale - other", 200, 100);
+        const std::string id = find_x_window(second, "Quenvale - other");
+        ASSERT_FALSE(id.empty());
+        run("xdotool windowfocus --sync " + id);
+        EXPECT_TRUE(settles(window, [&] { return !keyboard.get_keycode(key_code::left); }));
+    }
+    run("xdotool keyup Left");
+}
+
+TEST_F(Window, MouseIsReadLiveInClientPixels) {
+    int cx = 0, cy = 0;
+    window.get_client_position(cx, cy);
+    InputDevice& mouse = window.get_mouse();
+    run("xdotool mousemove " + std::to_string(cx + 300) + " " + std::to_string(cy + 200));
+    EXPECT_TRUE(settles(window, [&] { return mouse.get_x() == 300 && mouse.get_y() == 200; }))
+        << mouse.get_x() << "," << mouse.get_y();
+    run("xdotool mousemove " + std::to_string(cx + 1000) + " " + std::to_string(cy + 700));
+    EXPECT_TRUE(settles(window, [&] { return mouse.get_x() == 1000 && mouse.get_y() == 700; }))
+        << mouse.get_x() << "," << mouse.get_y();
+
+    run("xdotool mousemove " + std::to_string(cx + 50) + " " + std::to_string(cy + 60) + " mousedown 1");
+    EXPECT_TRUE(settles(window, [&] { return mouse.get_keycode(key_code::mouse_left); }));
+    run("xdotool mouseup 1");
+    EXPECT_TRUE(settles(window, [&] { return !mouse.get_keycode(key_code::mouse_left); }));
+}
+
+TEST_F(Window, ContextCopiesOutliveTheWindowSafely) {
+    GraphicContext kept;
+    {
+        DisplayWindow short_lived("Quenvale - brief", 300, 200);
+        kept = short_lived.get_gc();
+        kept.clear(Colour::red);
+    }
+    kept.clear(Colour::blue);
+    draw::fill(kept, 0, 0, 10, 10, Colour::red);
+    EXPECT_EQ(kept.read_pixel(0, 0), 0u);
+}
+
+}  // namespace
