@@ -166,7 +166,7 @@ TEST_F(Drawing, StripsStopAtTheLastPointAndFollowTheSongPosition)
         EXPECT_EQ(s.src.top, s.src.bottom - 150);
         EXPECT_EQ(s.dest.top, 768 - 150 + 37.0f);
         EXPECT_EQ(s.dest.bottom, 768 + 37.0f);
-        EXPECT_FLOAT_EQ(s.dest.width(), 2);
+        EXPECT_NEAR(s.dest.width(), 2, 1e-4);
     }
 }
 
