@@ -8,6 +8,9 @@
 #include "level/parallax_layer.h"
 #include "level/terrain_strips.h"
 #include "platform/graphic_context.h"
+#include "analysis/band_detection.h"
+#include "platform/key_codes.h"
+#include "player/player.h"
 #include "player/score.h"
 #include "shell/dev_keys.h"
 #include "shell/song_over.h"
@@ -305,6 +308,52 @@ TEST_F(Drawing, AnySpanEndsTheDrawing)
         draw();  // returns: every loop over the screen is bounded
         SUCCEED() << span;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The real images on a hilly terrain, a few seconds into the song, with clouds and glass planes;
+// saved for a look under /tmp/level.
+TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
+{
+    level_fixtures::reset_level_globals();
+    GraphicContext canvas = GraphicContext::offscreen();
+    auto world = level_fixtures::make_world(
+        [](float t) { return 0.35f + 0.25f * std::sin(t * 0.9f) + 0.1f * std::sin(t * 3.1f); }, 60);
+    auto player = std::make_unique<Player>(canvas);
+    level_fixtures::HeldKeys none{};
+    peak_map[music::FreqRange::band_0] = true;
+    player->x = -5000;
+    float t = 0.75f;
+    for (int f = 0; f < 600; ++f, t += 0.02f) {
+        world->update(*player, FrameTime{t, 0.02f}, canvas, none.keys);
+        peak_map[music::FreqRange::band_0] = f % 40 == 0;
+    }
+    ASSERT_GE(world->glass_planes.size(), 2u);
+    world->glass_planes.front()->state = 1;
+    world->glass_planes.front()->sprite.update(200);  // shattering, third frame
+    canvas.clear(Colour::ghost_white);
+    world->draw(canvas);
+    canvas.save_png("/tmp/level/world_day.png");
+    EXPECT_NE(canvas.read_pixel(10, 767), canvas.read_pixel(10, 5)) << "terrain over the sky";
+
+    level_fixtures::HeldKeys f2{key_code::f2};
+    world->update(*player, FrameTime{t, 0.02f}, canvas, f2.keys);
+    for (int f = 0; f < 100; ++f, t += 0.02f) world->update(*player, FrameTime{t, 0.02f}, canvas, none.keys);
+    camera_lift = 150;
+    canvas.clear(Colour::ghost_white);
+    world->draw(canvas);
+    canvas.save_png("/tmp/level/world_lights_lifted.png");
+
+    song_over = true;
+    score = 1234;
+    canvas.clear(Colour::ghost_white);
+    world->draw(canvas);
+    canvas.save_png("/tmp/level/world_final_score.png");
+    song_over = false;
+    peak_map.clear();
 }
 
 }  // namespace
