@@ -32,6 +32,7 @@ struct Pose {
     double tail_wave = 0;
     Eye eye = Eye::open;
     bool mouth_open = false;
+    Point front_shoulder{8, 7}, back_shoulder{-2, 6};  // in body coordinates
     double whole_turn = 0;  // rotation of the whole creature about the pivot
     bool membrane = false;  // glide flaps between hands and feet
     double membrane_ripple = 0;
@@ -202,7 +203,8 @@ void draw_pimber(cairo_t* cr, const Pose& p) {
     cairo_translate(cr, -pivot_x, -pivot_y);
 
     const Point back_hip = body_to_frame(p, -7, p.ry - 6), front_hip = body_to_frame(p, 6, p.ry - 6);
-    const Point back_shoulder = body_to_frame(p, -2, 6), front_shoulder = body_to_frame(p, 8, 7);
+    const Point back_shoulder = body_to_frame(p, p.back_shoulder.x, p.back_shoulder.y);
+    const Point front_shoulder = body_to_frame(p, p.front_shoulder.x, p.front_shoulder.y);
 
     if (p.membrane) {  // a flying-squirrel flap from wrist to ankle on each side
         for (int side = 0; side < 2; ++side) {
@@ -294,17 +296,19 @@ Pose charging_pose(int n) {
 }
 
 Pose gliding_pose(int n) {
+    // Spread out like a flying squirrel: arms flung up and out, legs trailing, flaps between.
     const double phase = tau * n / 8;
     Pose p;
     p.body_x = 70;
     p.body_y = 88 + 1.5 * std::sin(phase);
     p.rx = 25;
-    p.ry = 19;
-    p.tilt = 0;
-    p.front_hand = {106, 99 + 2 * std::sin(phase)};
-    p.back_hand = {100, 95 + 2 * std::sin(phase)};
-    p.front_foot = {50, 113};
-    p.back_foot = {36, 106};
+    p.ry = 20;
+    p.front_shoulder = {12, 9};
+    p.back_shoulder = {-14, 4};
+    p.front_hand = {108, 93 + 2 * std::sin(phase)};
+    p.back_hand = {30, 82 + 2 * std::sin(phase)};
+    p.front_foot = {92, 114};
+    p.back_foot = {40, 112};
     p.membrane = true;
     p.membrane_ripple = 3 * std::sin(phase * 2);
     p.ear_sweep = 0.8 + 0.15 * std::sin(phase * 2);
