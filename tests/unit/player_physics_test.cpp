@@ -215,6 +215,23 @@ TEST(PlayerLanding, AlongTheSlopeOfAClimbScoresTheMost)
     EXPECT_EQ(score, 200);
 }
 
+TEST(PlayerLanding, JudgedByTheAngleTheSpritesShowedNotThisFramesFlipTurn)
+{
+    PlayerRig rig(terrain::flat(), 8);
+    rig.settle();
+    rig.put_in_air(flat_ground_y - 1);
+    rig.player->vy = 100;
+    rig.player->set_angle(1.0f);
+    rig.player->flip_dir = 2;  // a forward flip running: this frame turns it past 1.05
+    rig.player->flip_start_angle = 1.0f;
+    rig.frame(20);
+    ASSERT_FALSE(rig.player->airborne);
+    EXPECT_EQ(score, 50);
+    EXPECT_EQ(rig.player->state, PlayerState::Running);
+    EXPECT_EQ(rig.player->flip_dir, 0);
+    EXPECT_FALSE(rig.player->flipping);
+}
+
 TEST(PlayerLanding, ShortHopScoresNothingAndKeepsTheFlips)
 {
     PlayerRig rig(terrain::flat());
