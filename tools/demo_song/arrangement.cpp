@@ -40,24 +40,28 @@ Section section_at(double t) {
     return Section::outro;
 }
 
-// Swells over four bars inside the verses and choruses give the ground its rolling hills.
-double swell(double t) { return 0.72 + 0.28 * std::sin(2 * M_PI * t / (4 * bar) - M_PI / 2); }
+// Swells of two lengths inside the verses and choruses give the ground its rolling hills: the
+// terrain follows the loudness of the peaks, a crest every few seconds.
+double swell(double t) {
+    return 0.55 + 0.45 * (0.65 * std::sin(2 * M_PI * t / 4.0) + 0.35 * std::sin(2 * M_PI * t / 2.5 + 1));
+}
 
 void play_bar(Mix& mix, Noise& noise, int index, double start) {
     const Section section = section_at(start);
     const Chord& chord = progression[index % 4];
     if (section == Section::calm) {
         // Steady plucks, all alike: their peaks are of one height, so the ground lies flat.
-        for (int b = 0; b < 4; ++b) lead_note(mix, start + b * beat, beat * 0.8, 64, 0.22, 0);
+        for (int b = 0; b < 4; ++b) lead_note(mix, start + b * beat, beat * 0.8, 64, 0.3, 0);
         return;
     }
     const double fade = section == Section::outro ? std::fmax(0, 1 - (start - 108) / 13) : 1;
     const double gain = section == Section::intro ? 0.25 + 0.04 * index
-                        : section == Section::verse ? 0.55 * swell(start)
-                        : section == Section::chorus ? 1.0 * swell(start)
+                        : section == Section::verse ? 0.55
+                        : section == Section::chorus ? 1.0
                                                      : 0.35 * fade;
-    pad_chord(mix, start, bar, chord.notes, 3, 0.16 * gain + 0.04);
-    if (section == Section::intro || section == Section::outro) {
+    const bool quiet_part = section == Section::intro || section == Section::outro;
+    pad_chord(mix, start, bar, chord.notes, 3, quiet_part ? 0.16 * gain + 0.04 : 0.05);
+    if (quiet_part) {
         for (int b = 0; b < 4; b += 2)
             bell(mix, start + b * beat + beat, chord.notes[(index + b) % 3] + 24, 0.12 * gain + 0.03,
                  b ? 0.4 : -0.4);
@@ -66,26 +70,35 @@ void play_bar(Mix& mix, Noise& noise, int index, double start) {
         return;
     }
     const bool chorus = section == Section::chorus;
-    // drums
+    const double scale = chorus ? 1.0 : 0.75;
+    auto loud = [&](double t) { return scale * swell(t); };  // every note as loud as the swell at its moment
     for (int b = 0; b < 4; ++b) {
-        if (chorus || b % 2 == 0) kick(mix, start + b * beat, 0.9 * gain + 0.1);
-        if (b % 2 == 1) snare(mix, start + b * beat, (chorus ? 0.6 : 0.35) * gain, noise);
+        const double t = start + b * beat;
+        if (chorus || b % 2 == 0) kick(mix, t, 0.95 * loud(t));
+        if (b % 2 == 1) snare(mix, t, (chorus ? 0.6 : 0.4) * loud(t), noise);
     }
-    for (int e = 0; e < 8; ++e) hat(mix, start + e * beat / 2, (e % 2 ? 0.18 : 0.28) * gain, noise, e % 2 ? 0.4 : -0.2);
-    if (chorus && index % 4 == 0) crash(mix, start, 0.5 * gain, noise);
+    for (int e = 0; e < 8; ++e) {
+        const double t = start + e * beat / 2;
+        hat(mix, t, (e % 2 ? 0.18 : 0.28) * loud(t), noise, e % 2 ? 0.4 : -0.2);
+    }
+    if (chorus && index % 4 == 0) crash(mix, start, 0.5 * loud(start), noise);
     if (chorus)  // bell accents on the off-beats: the high bands
-        for (int b = 0; b < 4; b += 2) bell(mix, start + b * beat + beat * 0.5, chord.notes[b % 3] + 24, 0.25 * gain, 0.5);
+        for (int b = 0; b < 4; b += 2) {
+            const double t = start + b * beat + beat * 0.5;
+            bell(mix, t, chord.notes[b % 3] + 24, 0.25 * loud(t), 0.5);
+        }
     // bass in eighths
     for (int e = 0; e < 8; ++e) {
+        const double t = start + e * beat / 2;
         const int note = chord.root + (e == 6 ? 7 : 0) + (e == 3 ? 12 : 0);
-        bass_note(mix, start + e * beat / 2, beat / 2 * 0.9, note, 0.35 * gain);
+        bass_note(mix, t, beat / 2 * 0.9, note, 0.35 * loud(t));
     }
     // the tune, an octave up in the chorus
     const MelodyNote* tune = tunes[index % 4];
     for (int k = 0; k < tune_lengths[index % 4]; ++k) {
         const MelodyNote& m = tune[k];
-        lead_note(mix, start + m.beat_in_bar * beat, m.beats * beat * 0.95, m.note + (chorus ? 12 : 0),
-                  (chorus ? 0.3 : 0.24) * gain, 0.15);
+        const double t = start + m.beat_in_bar * beat;
+        lead_note(mix, t, m.beats * beat * 0.95, m.note + (chorus ? 12 : 0), (chorus ? 0.3 : 0.24) * loud(t), 0.15);
     }
 }
 
