@@ -1,8 +1,9 @@
-// glass_art.cpp — the glass plane: a tall pane on a little stand, intact and then in four
+// glass_art.cpp — the glass plane: a tall floating pane held by two caps, intact and then in four
 // stages of shattering. The game anchors the 256 x 256 frame by its bottom-left corner 90 px left
 // of and 75 px below the plane's draw point, so the pane fills columns 90..154 of the frame (the
 // 64 px the hit test feels) and reaches from 25 px above the frame's bottom up to row 31, covering
 // the 178 px band in which a pimber's feet touch it and the pimber's body above that band.
+// The caps that hold the glass stand a few pixels beyond the pane at each end.
 #include <cmath>
 #include <string>
 
@@ -34,14 +35,16 @@ void pane_fill(cairo_t* cr, double alpha) {
     cairo_pattern_destroy(g);
 }
 
+void caps(cairo_t* cr, double alpha) {
+    // Planes float at the height the music gives them, so the pane has no stand: a violet cap
+    // at each end holds the glass.
+    rounded_rectangle(cr, pane_left - 5, pane_top - 6, pane_right - pane_left + 10, 12, 5);
+    fill_outlined(cr, hex(0x8d7bd6), 2.5, alpha);
+    rounded_rectangle(cr, pane_left - 5, pane_bottom - 6, pane_right - pane_left + 10, 12, 5);
+    fill_outlined(cr, hex(0x8d7bd6), 2.5, alpha);
+}
+
 void intact(cairo_t* cr) {
-    // a soft shadow on the ground under the stand
-    ellipse(cr, (pane_left + pane_right) / 2, pane_bottom + 16, 46, 5);
-    set_colour(cr, palette::ink, 0.18);
-    cairo_fill(cr);
-    // the stand
-    rounded_rectangle(cr, pane_left - 8, pane_bottom - 2, pane_right - pane_left + 16, 14, 5);
-    fill_outlined(cr, hex(0x8d7bd6), 2.5);
     rounded_rectangle(cr, pane_left, pane_top, pane_right - pane_left, pane_bottom - pane_top, 6);
     pane_fill(cr, 1);
     set_colour(cr, palette::ink);
@@ -71,6 +74,7 @@ void intact(cairo_t* cr) {
     set_colour(cr, palette::white, 0.7);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+    caps(cr, 1);
 }
 
 void shard_path(cairo_t* cr, const Shard& s) {
@@ -88,11 +92,7 @@ void shattered(cairo_t* cr, int stage) {
     // Stage 1 shows the pane cracking with a burst of sparkle; stages 2 to 4 fling the pieces
     // forward and down, fading as they go.
     const double t = stage - 1;  // 0..3
-    ellipse(cr, (pane_left + pane_right) / 2, pane_bottom + 16, 46, 5);
-    set_colour(cr, palette::ink, 0.18 * (1 - t / 4));
-    cairo_fill(cr);
-    rounded_rectangle(cr, pane_left - 8, pane_bottom - 2, pane_right - pane_left + 16, 14, 5);
-    fill_outlined(cr, hex(0x8d7bd6), 2.5, 1 - t / 4);
+    caps(cr, 1 - t / 3.5);
 
     Scatter rand(5);
     const double alpha = 1 - t * 0.28;
