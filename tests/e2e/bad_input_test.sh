@@ -7,8 +7,14 @@ printf 'This is not a song, only some words.\n' > "$in/words.ogg"
 head -c 44 /dev/urandom > "$in/noise.wav"
 make_song "$in/half-second.wav" 0.5
 make_song "$in/short.wav" 1.9
+# A WAV file that is only its header: the format is there, the sound is not.
+printf 'RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x10\x00data\x00\x00\x00\x00' > "$in/header-only.wav"
+# An MP3 cut off after its first few frames.
+make_song "$in/full.wav" 4
+ffmpeg -loglevel error -y -i "$in/full.wav" -b:a 128k "$in/full.mp3"
+head -c 3000 "$in/full.mp3" > "$in/truncated.mp3"
 cases=("$in/does-not-exist.mp3" "$in/a directory" "$in/empty.mp3" "$in/words.ogg" "$in/noise.wav"
-       "$in/half-second.wav" "$in/short.wav")
+       "$in/half-second.wav" "$in/short.wav" "$in/header-only.wav" "$in/truncated.mp3")
 for song in "${cases[@]}"; do
     run_game_to_exit 30 "$song"
     [ "$status" = 1 ] || fail "'$song' gave status $status"
