@@ -1,7 +1,10 @@
 // decode_sndfile.cpp — libsndfile's half of the decoder: WAV, AIFF, FLAC, Ogg and the rest it knows.
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -25,11 +28,38 @@ bool decodes_to_float(int format) {
     }
 }
 
+// libsndfile's MP3 reader (mpg123) writes its warnings about damaged or oddly tagged files straight
+// to stderr; the player should see only the game's own one-line message, so they go to /dev/null
+// while libsndfile reads.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
+        if (null_fd >= 0) ::close(null_fd);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 namespace decode_detail {
 
 bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string& reason) {
+    const QuietStderr quiet;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
