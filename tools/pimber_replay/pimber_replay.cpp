@@ -1,4 +1,4 @@
-// pimber_replay <song> <out-prefix> [seconds] — plays a song (or, for the song "--hills", a
+// pimber_replay <song> <out-prefix> [seconds] [max-shots] — plays a song (or, for the song "--hills", a
 // synthesised one whose loudness swings hard, so its terrain has steep climbs and sharp crests) on an offscreen picture with a scripted
 // player at 60 frames a second of song time, and writes contact sheets <out-prefix>-1.png, -2.png, …
 // of the frames where the pimber's state changes, each labelled with the song time, the state and
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         const int crop = 640, thumb = crop / 2, columns = 5, rows = 3, per_sheet = columns * rows;
         PixelBuffer sheet(columns * thumb, rows * thumb);
         int shots = 0, sheets = 0;
-        const int max_shots = 45;
+        const int max_shots = argc > 4 ? std::stoi(argv[4]) : 45;
         float last_shot_t = -10;
         PlayerState last_state = player.state;
         bool last_airborne = false;
