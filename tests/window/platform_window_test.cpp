@@ -2,8 +2,13 @@
 // read back from events injected with xdotool (XTEST), focus rules included.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -25,6 +30,27 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// Tests that inject keys and move the pointer share one X server under ctest -j; this lock keeps
+// them from taking the focus from one another. Held for as long as the object lives.
+class XInputLock {
+public:
+    XInputLock() {
+        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        for (char& c : display)
+            if (c == '/' || c == ':') c = '_';
+        fd_ = ::open(("/tmp/quenvale-x-input" + display + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~XInputLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    XInputLock(const XInputLock&) = delete;
+    XInputLock& operator=(const XInputLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // Processes messages until the condition holds, for at most two seconds.
 bool settles(DisplayWindow& window, const std::function<bool()>& condition) {
     for (int i = 0; i < 200; ++i) {
@@ -44,6 +70,7 @@ std::string find_x_window(DisplayWindow& window, const std::string& name) {
 class Window : public ::testing::Test {
 protected:
     static constexpr const char* title = "Quenvale - /music/test song.ogg";
+    XInputLock lock;
     PlatformSetup setup;
     DisplayWindow window{title, 1024, 768};
 
