@@ -9,6 +9,7 @@
 #include "platform/graphic_context_impl.h"
 #include "platform/key_codes.h"
 #include "platform/platform_error.h"
+#include "platform/video_service.h"
 
 struct DisplayWindow::Impl {
     SDL_Window* window = nullptr;
@@ -41,15 +42,13 @@ struct DisplayWindow::Impl {
 };
 
 DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : impl_(std::make_unique<Impl>()) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw PlatformError(std::string("cannot reach the display: ") + SDL_GetError());
+    video_service::acquire();
 
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_SHOWN);
     if (!window) {
         const std::string reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_service::release();
         throw PlatformError("cannot open the window: " + reason);
     }
     impl_->window = window;
@@ -70,7 +69,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : 
     if (!renderer) {
         const std::string reason = SDL_GetError();
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_service::release();
         throw PlatformError("cannot draw into the window: " + reason);
     }
     impl_->gc = GraphicContext(std::make_shared<GraphicContext::Impl>(renderer, nullptr));
@@ -83,7 +82,7 @@ DisplayWindow::~DisplayWindow() {
     // Copies of the context may outlive the window; they then draw nothing.
     if (impl_->gc.impl()) impl_->gc.impl()->release();
     SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_service::release();
 }
 
 GraphicContext& DisplayWindow::get_gc() { return impl_->gc; }

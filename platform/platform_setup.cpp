@@ -6,17 +6,15 @@
 
 #include "platform/font_service.h"
 #include "platform/platform_error.h"
+#include "platform/video_service.h"
 
 PlatformSetup::PlatformSetup() {
-    // Ctrl+C in a terminal should stop the game as usual, not arrive as a window close.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw PlatformError(std::string("cannot reach the display: ") + SDL_GetError());
+    video_service::acquire();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (!font_service::acquire()) {
         const std::string reason = SDL_GetError();
         IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_service::release();
         throw PlatformError("cannot start the font library: " + reason);
     }
 }
@@ -24,5 +22,5 @@ PlatformSetup::PlatformSetup() {
 PlatformSetup::~PlatformSetup() {
     font_service::release();
     IMG_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_service::release();
 }

@@ -1,0 +1,31 @@
+// Starting the platform without a display fails with a clear error instead of running unseen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/display_window.h"
+#include "platform/platform_error.h"
+#include "platform/platform_setup.h"
+
+namespace {
+
+TEST(PlatformSetup, NoDisplayIsAClearError) {
+    for (const char* display : {"", ":4321"}) {
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+        if (*display)
+            ::setenv("DISPLAY", display, 1);
+        else
+            ::unsetenv("DISPLAY");
+        try {
+            PlatformSetup setup;
+            FAIL() << "set-up succeeded without a display (DISPLAY=" << display << ")";
+        } catch (const PlatformError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot reach the display"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(DisplayWindow("Quenvale - x", 1024, 768), PlatformError) << display;
+    }
+}
+
+}  // namespace
