@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -166,6 +167,18 @@ TEST_F(Window, MouseIsReadLiveInClientPixels) {
     EXPECT_TRUE(settles(window, [&] { return mouse.get_keycode(key_code::mouse_left); }));
     run("xdotool mouseup 1");
     EXPECT_TRUE(settles(window, [&] { return !mouse.get_keycode(key_code::mouse_left); }));
+}
+
+TEST_F(Window, CloseButtonCallsTheCloseHandler) {
+    const std::string closer = std::string(QUENVALE_BINARY_DIR) + "/tools/x_close_window/x_close_window";
+    if (!std::filesystem::exists(closer)) GTEST_SKIP() << "build the x_close_window tool first";
+    int closes = 0;
+    window.set_close_handler([&] { ++closes; });
+    window.process_messages();
+    EXPECT_EQ(closes, 0);
+    run(closer + " " + x_window());
+    EXPECT_TRUE(settles(window, [&] { return closes > 0; }));
+    EXPECT_EQ(closes, 1) << "one press, one call";
 }
 
 TEST_F(Window, ContextCopiesOutliveTheWindowSafely) {
