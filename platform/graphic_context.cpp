@@ -62,6 +62,9 @@ void TextureCache::clear() {
 GraphicContext::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
     : renderer(r), surface(s), textures(std::make_unique<TextureCache>(r)) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software = surface != nullptr ||
+               (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
 }
 
 GraphicContext::Impl::~Impl() { release(); }
@@ -136,6 +139,36 @@ void GraphicContext::clear(const Colour& colour) {
     SDL_RenderClear(r);
 }
 
+namespace {
+// A picture as two textured triangles: exact float corners and texture coordinates, so that linear
+// filtering shows sub-pixel positions smoothly and the edges of the source clamp.
+void draw_quad(SDL_Renderer* r, SDL_Texture* texture, const PixelBuffer& pixels, const Rectf& src, const Rectf& dest,
+               int flip, const Colour& tint, float angle_degrees, float pivot_x, float pivot_y) {
+    const float tw = float(pixels.width()), th = float(pixels.height());
+    float u0 = src.left / tw, u1 = src.right / tw, v0 = src.top / th, v1 = src.bottom / th;
+    if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    SDL_FPoint corners[4] = {{dest.left, dest.top}, {dest.right, dest.top}, {dest.right, dest.bottom},
+                             {dest.left, dest.bottom}};
+    if (angle_degrees != 0.0f) {
+        // With y growing downward this turns clockwise on the screen.
+        const double a = double(angle_degrees) * (3.14159265358979323846 / 180.0);
+        const double c = std::cos(a), s = std::sin(a);
+        for (SDL_FPoint& p : corners) {
+            const double dx = p.x - pivot_x, dy = p.y - pivot_y;
+            p = {float(pivot_x + dx * c - dy * s), float(pivot_y + dx * s + dy * c)};
+        }
+    }
+    const SDL_Color colour{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
+    const SDL_Vertex vertices[4] = {{corners[0], colour, {u0, v0}},
+                                    {corners[1], colour, {u1, v0}},
+                                    {corners[2], colour, {u1, v1}},
+                                    {corners[3], colour, {u0, v1}}};
+    static const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r, texture, vertices, 4, order, 6);
+}
+}  // namespace
+
 void GraphicContext::draw_pixels(const PixelBuffer& pixels, const Rectf& src_in, const Rectf& dest_in,
                                  const Colour& tint, float angle_degrees, float pivot_x, float pivot_y) {
     SDL_Renderer* r = renderer_of(*this);
@@ -184,13 +217,21 @@ void GraphicContext::draw_pixels(const PixelBuffer& pixels, const Rectf& src_in,
         if (dest.right > far_edge) { src_at_right -= sx * (dest.right - far_edge) * kx; dest.right = far_edge; }
         if (dest.top < -far_edge) { src_at_top += sy * (-far_edge - dest.top) * ky; dest.top = -far_edge; }
         if (dest.bottom > far_edge) { src_at_bottom -= sy * (dest.bottom - far_edge) * ky; dest.bottom = far_edge; }
-        // Unturned pictures land on whole pixels, the same on every renderer.
-        dest = {pixel_edge(dest.left), pixel_edge(dest.top), pixel_edge(dest.right), pixel_edge(dest.bottom)};
-        if (!(dest.width() > 0 && dest.height() > 0)) return;
     }
 
     SDL_Texture* texture = impl_->textures->texture_for(pixels);
     if (!texture) return;
+
+    if (!impl_->software) {
+        draw_quad(r, texture, pixels, src, dest, flip, tint, turned ? angle_degrees : 0.0f, pivot_x, pivot_y);
+        return;
+    }
+    // The software renderer places pictures on whole pixels only; snap unturned ones by pixel
+    // centres, as a GPU would cover them.
+    if (!turned) {
+        dest = {pixel_edge(dest.left), pixel_edge(dest.top), pixel_edge(dest.right), pixel_edge(dest.bottom)};
+        if (!(dest.width() > 0 && dest.height() > 0)) return;
+    }
 
     SDL_Rect source{int(pixel_edge(src.left)), int(pixel_edge(src.top)), 0, 0};
     source.w = int(pixel_edge(src.right)) - source.x;

@@ -48,5 +48,6 @@ struct GraphicContext::Impl {
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen only
+    bool software = true;            // draws on whole pixels only
     std::unique_ptr<TextureCache> textures;
 };

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "platform/display_window.h"
+#include "platform/image.h"
+#include "platform/sprite.h"
 #include "platform/key_codes.h"
 #include "platform/platform_setup.h"
 
@@ -112,6 +114,47 @@ TEST_F(Window, DrawsIntoTheClientArea) {
     window.flip(1);
     window.flip(0);
     window.process_messages();
+}
+
+TEST_F(Window, PicturesLandWhereTheyAreDrawn) {
+    GraphicContext& gc = window.get_gc();
+    PixelBuffer stripes(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) stripes.set_rgba(x, y, x % 2 ? 0xFFFFFFFFu : 0x000000FFu);
+    const Image image(stripes);
+    gc.clear(Colour::red);
+    image.draw(gc, 100, 50);
+    image.draw(gc, Rectf{2, 0, 4, 8}, Rectf{200, 50, 202, 58});
+    EXPECT_EQ(gc.read_pixel(100, 50), 0x000000FFu);
+    EXPECT_EQ(gc.read_pixel(101, 57), 0xFFFFFFFFu);
+    EXPECT_EQ(gc.read_pixel(107, 53), 0xFFFFFFFFu);
+    EXPECT_EQ(gc.read_pixel(108, 53), 0xFF0000FFu);
+    EXPECT_EQ(gc.read_pixel(200, 52), 0x000000FFu);
+    EXPECT_EQ(gc.read_pixel(201, 52), 0xFFFFFFFFu);
+    EXPECT_EQ(gc.read_pixel(202, 52), 0xFF0000FFu);
+    // Faded and tinted like a sprite: colour × texel, blended by alpha.
+    SpriteDescription description;
+    description.add_frame(stripes);
+    Sprite sprite(description);
+    sprite.set_color(Colour{0, 0, 1, 0.5f});
+    gc.clear(Colour::black);
+    sprite.draw(gc, 300.0f, 50.0f);
+    const std::uint32_t white_texel = gc.read_pixel(301, 52);
+    EXPECT_NEAR(int(white_texel >> 8 & 0xFF), 127, 3);
+    EXPECT_EQ(white_texel >> 24, 0u);
+
+    // Turned a quarter clockwise about its top-left corner: the bar now hangs down and to the left.
+    SpriteDescription bar_frame;
+    PixelBuffer bar(40, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x) bar.set_rgba(x, y, 0xFF0000FFu);
+    bar_frame.add_frame(bar);
+    Sprite turned(bar_frame);
+    turned.set_angle(Angle::from_degrees(90));
+    gc.clear(Colour::black);
+    turned.draw(gc, 500.0f, 300.0f);
+    EXPECT_EQ(gc.read_pixel(495, 320), 0xFF0000FFu);
+    EXPECT_EQ(gc.read_pixel(520, 305), 0x000000FFu);
 }
 
 TEST_F(Window, KeyboardFollowsHeldKeysByPhysicalKey) {
