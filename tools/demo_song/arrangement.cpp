@@ -40,10 +40,11 @@ Section section_at(double t) {
     return Section::outro;
 }
 
-// Swells of two lengths inside the verses and choruses give the ground its rolling hills: the
-// terrain follows the loudness of the peaks, a crest every few seconds.
+// Loud and soft bars take turns: the terrain follows the loudness of the peaks, so each loud bar
+// raises a hill whose crest a boosting pimber can take off from, and each soft bar a valley.
 double swell(double t) {
-    return 0.55 + 0.45 * (0.65 * std::sin(2 * M_PI * t / 4.0) + 0.35 * std::sin(2 * M_PI * t / 2.5 + 1));
+    const double phase = std::fmod(t, 2 * bar) / (2 * bar);
+    return phase < 0.5 ? 1.0 : 0.12;
 }
 
 void play_bar(Mix& mix, Noise& noise, int index, double start) {
@@ -70,7 +71,7 @@ void play_bar(Mix& mix, Noise& noise, int index, double start) {
         return;
     }
     const bool chorus = section == Section::chorus;
-    const double scale = chorus ? 1.0 : 0.75;
+    const double scale = 1.0;
     auto loud = [&](double t) { return scale * swell(t); };  // every note as loud as the swell at its moment
     for (int b = 0; b < 4; ++b) {
         const double t = start + b * beat;
@@ -102,12 +103,28 @@ void play_bar(Mix& mix, Noise& noise, int index, double start) {
     }
 }
 
+// A soft saturating master stage, as a mastering limiter would: the rare moments where every
+// instrument hits at once no longer tower over the rest, so every loud bar reaches near the top
+// and the hills of the ground stand tall against the soft bars' valleys.
+void master(Mix& mix) {
+    float peak = 0;
+    for (std::size_t i = 0; i < mix.frames(); ++i) peak = std::fmax(peak, std::fmax(std::fabs(mix.left[i]), std::fabs(mix.right[i])));
+    if (peak <= 0) return;
+    const double drive = 2.5;
+    const double norm = std::tanh(drive);
+    for (std::size_t i = 0; i < mix.frames(); ++i) {
+        mix.left[i] = static_cast<float>(std::tanh(drive * mix.left[i] / peak) / norm);
+        mix.right[i] = static_cast<float>(std::tanh(drive * mix.right[i] / peak) / norm);
+    }
+}
+
 }  // namespace
 
 void render_demo_song(Mix& mix) {
     Noise noise(20240611);
     const int bars = static_cast<int>((song_seconds - 1) / bar);
     for (int i = 0; i < bars; ++i) play_bar(mix, noise, i, i * bar);
+    master(mix);
 }
 
 }  // namespace demo

@@ -8,7 +8,7 @@ namespace demo {
 
 constexpr double song_seconds = 121;
 // The calm stretch: one soft note repeated at one loudness, no drums.
-constexpr double calm_start_s = 50, calm_end_s = 64;
+constexpr double calm_start_s = 50, calm_end_s = 66;
 
 void render_demo_song(Mix& mix);
 
