@@ -109,8 +109,12 @@ void sea_layer(const std::string& data_dir) {
     cairo_pattern_add_color_stop_rgb(g, 0, 0.36, 0.74, 0.9);
     cairo_pattern_add_color_stop_rgb(g, 1, palette::sea_deep.r, palette::sea_deep.g, palette::sea_deep.b);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(g);
+    // Only the horizon gets the outline: a stroke down the band's ends would show as a dark seam
+    // wherever the layer wraps.
+    cairo_move_to(cr, -4, horizon + 3 * std::sin(-4 * 2 * M_PI / 128));
+    for (int x = 0; x <= 2052; x += 4) cairo_line_to(cr, x, horizon + 3 * std::sin(x * 2 * M_PI / 128));
     set_colour(cr, palette::ink);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
