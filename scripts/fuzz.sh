@@ -3,7 +3,10 @@
 # build-fuzz/, seeds their corpora from small synthesised files and runs each for a fixed time.
 # Prints, per target, the executions, exec/s, corpus size and whether it crashed, hung or leaked.
 #
-#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 180 s; targets: high_score decode_song)
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
+#
+# Default 180 s per target. Targets: high_score (the high-score file reader and writer), decode_song
+# (a music file through the engine's decoder), decode_ffmpeg (a music file through FFmpeg alone).
 #
 # Environment: QUENVALE_FUZZ_DIR (default build-fuzz/), QUENVALE_FUZZ_JOBS (parallel workers per
 # target, default 1). Exits 1 when any target found a fault; its input is kept under artifacts/.
@@ -13,7 +16,7 @@ seconds="${1:-180}"
 case "$seconds" in ''|*[!0-9]*) echo "usage: $0 [SECONDS_PER_TARGET] [TARGET...]" >&2; exit 2 ;; esac
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(high_score decode_song)
+[ "${#targets[@]}" -gt 0 ] || targets=(high_score decode_song decode_ffmpeg)
 out="${QUENVALE_FUZZ_DIR:-$root/build-fuzz}"
 jobs="${QUENVALE_FUZZ_JOBS:-1}"
 mkdir -p "$out"
@@ -26,14 +29,16 @@ build_high_score() {
     "${cxx[@]}" -o "$out/high_score_fuzz" "$root/tools/fuzz/high_score_fuzz.cpp" \
         "$root/player/high_score.cpp" "$root/shell/data_path.cpp" "$root/shell/number_to_string.cpp"
 }
-build_decode_song() {
+build_decoder() {   # build_decoder NAME: tools/fuzz/NAME_fuzz.cpp with the whole decoder
     local libs=(sndfile libavformat libavcodec libswresample libavutil)
     # shellcheck disable=SC2046
-    "${cxx[@]}" $(pkg-config --cflags "${libs[@]}") -o "$out/decode_song_fuzz" \
-        "$root/tools/fuzz/decode_song_fuzz.cpp" "$root/platform/decode_song.cpp" \
+    "${cxx[@]}" $(pkg-config --cflags "${libs[@]}") -o "$out/${1}_fuzz" \
+        "$root/tools/fuzz/${1}_fuzz.cpp" "$root/platform/decode_song.cpp" \
         "$root/platform/decode_sndfile.cpp" "$root/platform/decode_ffmpeg.cpp" \
         $(pkg-config --libs "${libs[@]}")
 }
+build_decode_song() { build_decoder decode_song; }
+build_decode_ffmpeg() { build_decoder decode_ffmpeg; }
 
 # ---- seed corpora, made afresh on every run
 seed_high_score() {
@@ -76,6 +81,11 @@ seed_decode_song() {
         ffmpeg -loglevel quiet -y -i "$s/long.wav" ${f#*:} "$s/song.${f%%:*}" </dev/null || rm -f "$s/song.${f%%:*}"
     done
     rm -f "$s/long.wav"
+}
+seed_decode_ffmpeg() {
+    seed_decode_song
+    rm -rf "$out/seeds/decode_ffmpeg"
+    cp -r "$out/seeds/decode_song" "$out/seeds/decode_ffmpeg"
 }
 
 # ---- running
@@ -125,8 +135,8 @@ run_target() {
 
 for t in "${targets[@]}"; do
     case "$t" in
-    high_score|decode_song) ;;
-    *) echo "unknown target '$t' (high_score, decode_song)" >&2; exit 2 ;;
+    high_score|decode_song|decode_ffmpeg) ;;
+    *) echo "unknown target '$t' (high_score, decode_song, decode_ffmpeg)" >&2; exit 2 ;;
     esac
     echo "== building $t"
     "build_$t"

@@ -7,8 +7,9 @@
 #   scripts/soak.sh [MINUTES]
 #
 # Environment: QUENVALE_SOAK_BUILD_DIR (default build-asan/), QUENVALE_SOAK_SONG_MINUTES (default 40),
-# QUENVALE_SOAK_SEED (the random input's seed; default from the clock), QUENVALE_SOAK_GROWTH_MB (the
-# growth after minute 1 still called flat; default 24), QUENVALE_SOAK_KEEP=1 keeps the work directory.
+# QUENVALE_SOAK_SEED (the random input's seed; default from the clock), QUENVALE_SOAK_GROWTH_MB and
+# QUENVALE_SOAK_SLOPE_MB (what still counts as flat, see the end; defaults 48 MB and 0.5 MB a minute),
+# QUENVALE_SOAK_KEEP=1 keeps the work directory.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 minutes="${1:-30}"
@@ -26,7 +27,8 @@ fi
 game="$build/quenvale"
 synth="$build/tools/song_synth/make_test_song"
 song_minutes="${QUENVALE_SOAK_SONG_MINUTES:-40}"
-growth_limit_mb="${QUENVALE_SOAK_GROWTH_MB:-24}"
+growth_limit_mb="${QUENVALE_SOAK_GROWTH_MB:-48}"
+slope_limit="${QUENVALE_SOAK_SLOPE_MB:-0.5}"
 seed="${QUENVALE_SOAK_SEED:-$(date +%s)}"
 RANDOM="$seed"
 
@@ -241,12 +243,21 @@ if [ "$status" = 66 ] && [ "$verdict" = 0 ] && grep -q "ERROR: LeakSanitizer" "$
     status=0
 fi
 [ "$status" = 0 ] || { echo "the game gave status $status on Esc" >&2; verdict=1; }
-if [ "${#rss_series[@]}" -ge 3 ]; then
+# Flat: from minute 1 on, no more than growth_limit_mb in all (the sanitizer's quarantine and the
+# first use of each debug view settle in the first minutes), and no trend: the least-squares slope
+# of minutes 2 onward stays under slope_limit MB a minute, where a leak of some 150 bytes a frame would show.
+if [ "${#rss_series[@]}" -ge 4 ]; then
     base="${series_mb[1]}"
     peak="$base"
     for mb in "${series_mb[@]:1}"; do if [ "$mb" -gt "$peak" ]; then peak="$mb"; fi; done
     last="${series_mb[-1]}"
-    echo "  after minute 1: start $base MB, peak $peak MB, last $last MB (growth $((last - base)) MB, allowed $growth_limit_mb)"
+    slope="$(printf '%s\n' "${series_mb[@]:2}" |
+        awk '{ x = NR; sx += x; sy += $1; sxx += x * x; sxy += x * $1 }
+             END { d = NR * sxx - sx * sx; printf "%.2f", (d > 0 ? (NR * sxy - sx * sy) / d : 0) }')"
+    echo "  from minute 1: $base MB, peak $peak MB, last $last MB: growth $((last - base)) MB" \
+         "(allowed $growth_limit_mb), trend from minute 2 $slope MB/min (allowed $slope_limit)"
     [ $((last - base)) -le "$growth_limit_mb" ] || { echo "memory grew after the first minute" >&2; verdict=1; }
+    awk -v s="$slope" -v l="$slope_limit" 'BEGIN { exit s <= l ? 0 : 1 }' ||
+        { echo "memory keeps growing" >&2; verdict=1; }
 fi
 if [ "$verdict" = 0 ]; then echo "SOAK PASSED: alive after $minutes minutes, Esc exits 0, memory flat"; else fail "see above"; fi
