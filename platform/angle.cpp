@@ -20,7 +20,7 @@ Angle& Angle::normalize() {
     float d = std::fmod(degrees_, 360.0f);
     if (d < 0) d += 360.0f;
     // A tiny negative remainder plus 360 can round up to exactly 360 in single precision.
-    if (d >= 360.0f) d = 0;
+    if (d >= 360.0f || d == 0.0f) d = 0;  // also turns −0° into 0°
     degrees_ = d;
     return *this;
 }
