@@ -10,7 +10,25 @@
 #include "platform/platform_error.h"
 #include "support/sound_fixtures.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// libsndfile 1.2 leaks the Vorbis decoder's setup block (some 5.7 KB) when it gives up on such a
+// file: the library's fault, once per song chosen, and nothing the game holds a pointer to. The leak
+// checker of sanitizer builds is told to look away while it happens, and only then.
+class LibraryLeaksIgnored {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    LibraryLeaksIgnored() { __lsan_disable(); }
+    ~LibraryLeaksIgnored() { __lsan_enable(); }
+#else
+    LibraryLeaksIgnored() {}
+    ~LibraryLeaksIgnored() {}
+#endif
+};
 
 void write_bytes(const std::string& path, const std::uint8_t* bytes, std::size_t size)
 {
@@ -35,6 +53,7 @@ TEST(FuzzRegression, AnOggFileCutOffAfterItsFirstHeaderIsNotASong)
     const std::string path = dir.file("first page only.ogg");
     write_bytes(path, ogg_identification_header_only, sizeof ogg_identification_header_only);
     try {
+        const LibraryLeaksIgnored ignored;
         const auto song = decode_song(path);
         ADD_FAILURE() << "decoded " << song->frame_count() << " frames from a file with no sound";
     } catch (const PlatformError& e) {
