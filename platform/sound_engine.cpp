@@ -105,9 +105,7 @@ Sound* SoundEngine::play_2d(const std::string& path, bool, bool start_paused, bo
 }
 
 SoundEngine* create_sound_engine() {
-    // The engine, and the songs it plays, live until the process ends; the pointer kept here is
-    // what says so (a leak checker sees them as in use, not lost).
-    static SoundEngine* live_engine = nullptr;
-    live_engine = new SoundEngine();
-    return live_engine;
+    // One engine for the process: it, and the songs it plays, live until the process ends.
+    static SoundEngine* const engine = new SoundEngine();
+    return engine;
 }

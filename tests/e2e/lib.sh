@@ -8,6 +8,8 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 game_pid=""
 trap 'cleanup' EXIT
+# The file chooser saves its settings through dconf, which has no session bus under a bare X server.
+export GSETTINGS_BACKEND=memory
 
 cleanup() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -9 "$game_pid" 2>/dev/null || true; fi
@@ -39,7 +41,7 @@ start_game() {
 wait_window() {
     local pattern="$1" seconds="${2:-30}" id
     for _ in $(seq $((seconds * 10))); do
-        id="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)"
+        id="$(xdotool search --onlyvisible --pid "$game_pid" --name "$pattern" 2>/dev/null | head -n 1 || true)"
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         kill -0 "$game_pid" 2>/dev/null || return 1
         sleep 0.1
