@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh"
 make_song "$work/run/tune.wav" 40
 start_game "$work/run/tune.wav"
 w="$(wait_window "^Quenvale - ")" || fail "no game window appeared"
-sleep 1.5
+wait_title
 click_at "$w" 500 180
 hover_at "$w" 5 700
 sleep 1
@@ -41,6 +41,6 @@ before="$(bar_end "$work/before-seek.png")"; after="$(bar_end "$work/after-seek.
 [ $((after - before)) -ge 140 ] || fail "\"0\" moved the bar from $before to $after"
 pass "\"0\" jumps ahead: bar from $before to $after px"
 key "$w" Escape
-wait_exit 20
+wait_exit 60
 [ "$status" = 0 ] || fail "Esc gave status $status"
 [ -n "${QUENVALE_SHOTS:-}" ] && cp "$work"/*.png "$QUENVALE_SHOTS"/ || true

@@ -6,9 +6,9 @@ pass "dialog '$(xdotool getwindowname "$dialog")' is up"
 if xdotool search --onlyvisible --name "^Quenvale - " 2>/dev/null | grep -vx "$dialog" | grep -q .; then
     fail "another Quenvale window opened beside the dialog"
 fi
-sleep 1
+wait_title
 key "$dialog" Escape
-wait_exit 20
+wait_exit 60
 [ "$status" = 1 ] || fail "cancelling the dialog gave status $status"
 grep -q "no music file" "$work/stderr" || fail "no clear message: $(cat "$work/stderr")"
 pass "cancel exits 1: $(cat "$work/stderr")"

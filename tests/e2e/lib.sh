@@ -8,6 +8,12 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 game_pid=""
 trap 'cleanup' EXIT
+# How long a key or the button is held, and how long a change takes to show: several frames even
+# when the game runs slowly (a sanitizer build on a busy machine draws a frame in 100 ms or more).
+hold="${QUENVALE_E2E_HOLD:-0.4}"
+settle="${QUENVALE_E2E_SETTLE:-0.8}"
+startup="${QUENVALE_E2E_STARTUP:-2}"
+
 # The file chooser saves its settings through dconf, which has no session bus under a bare X server.
 export GSETTINGS_BACKEND=memory
 
@@ -76,7 +82,7 @@ run_game_to_exit() {
 key() {
     local window="$1" k; shift
     xdotool windowfocus "$window" 2>/dev/null || true
-    for k in "$@"; do xdotool keydown "$k" sleep 0.15 keyup "$k" sleep 0.1; done
+    for k in "$@"; do xdotool keydown "$k" sleep "$hold" keyup "$k" sleep "$hold"; done
 }
 
 # shot WINDOW OUT.png: a screenshot of the window's client area.
@@ -95,5 +101,9 @@ differs() {
 }
 
 # The menus read the left button as a level once a frame, so a click holds it down for a few frames.
-click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 sleep 0.3; }
-hover_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.3; }
+click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep "$hold" mousedown 1 sleep "$hold" mouseup 1 sleep "$settle"; }
+hover_at() { xdotool mousemove --window "$1" "$2" "$3" sleep "$settle"; }
+
+# wait_title: the window opens at the start of start-up; the title screen follows once the song,
+# the terrain and the pimber are ready behind the loading frame.
+wait_title() { sleep "$startup"; }

@@ -3,7 +3,7 @@ source "$(dirname "$0")/lib.sh"
 make_song "$work/run/tune.wav" 20
 start_game "$work/run/tune.wav"
 w="$(wait_window "^Quenvale - ")" || fail "no game window appeared"
-sleep 2
+wait_title
 hover_at "$w" 5 700
 shot "$w" "$work/title.png"
 
@@ -45,7 +45,7 @@ shot "$w" "$work/play2.png"
 differs "$work/play1.png" "$work/play2.png" || fail "after play the game does not move"
 pass "play starts the song"
 key "$w" Escape
-wait_exit 20
+wait_exit 60
 [ "$status" = 0 ] || fail "Esc in the game gave status $status"
 pass "Esc in the game exits 0"
 [ -n "${QUENVALE_SHOTS:-}" ] && cp "$work"/*.png "$QUENVALE_SHOTS"/ || true

@@ -11,9 +11,9 @@ title="$(xdotool getwindowname "$window")"
 pass "window titled '$title'"
 geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
 pass "window geometry $geometry"
-sleep 1
+wait_title
 key "$window" Escape
-wait_exit 20
+wait_exit 60
 [ "$status" = 0 ] || fail "Esc on the title screen gave status $status"
 pass "Esc exits 0"
 
@@ -21,11 +21,11 @@ pass "Esc exits 0"
 make_song "$work/run/silence.wav" 8 --kind silence
 start_game "$work/run/silence.wav"
 window="$(wait_window "^Quenvale - ")" || fail "no window for a silent song"
-sleep 1
+wait_title
 click_at "$window" 500 180
 sleep 2
 kill -0 "$game_pid" || fail "the game stopped on a silent song"
 key "$window" Escape
-wait_exit 20
+wait_exit 60
 [ "$status" = 0 ] || fail "a silent song ended with status $status"
 pass "a silent song plays"

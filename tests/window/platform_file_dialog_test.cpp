@@ -17,42 +17,14 @@
 #include <unistd.h>
 
 #include "platform/file_dialog.h"
+#include "support/x_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-// Tests that inject keys and move the pointer share one X server under ctest -j; this lock keeps
-// them from taking the focus from one another. Held for as long as the object lives.
-class XInputLock {
-public:
-    XInputLock() {
-        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        for (char& c : display)
-            if (c == '/' || c == ':') c = '_';
-        fd_ = ::open(("/tmp/quenvale-x-input" + display + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
-    ~XInputLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    XInputLock(const XInputLock&) = delete;
-    XInputLock& operator=(const XInputLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
+using x_session::run;
+using x_session::XInputLock;
 
 std::string dialog_window(const std::string& title, int wait_seconds) {
     return run("timeout " + std::to_string(wait_seconds) + " xdotool search --sync --onlyvisible --name '^" + title +
