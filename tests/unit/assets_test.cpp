@@ -74,8 +74,8 @@ TEST(Assets, EveryFileLoadsWithItsSizeAndFormat) {
         PixelBuffer p;
         ASSERT_NO_THROW(p = load(e.name));
         ASSERT_FALSE(p.is_null());
-        if (e.width) EXPECT_EQ(p.width(), e.width);
-        if (e.height) EXPECT_EQ(p.height(), e.height);
+        if (e.width) { EXPECT_EQ(p.width(), e.width); }
+        if (e.height) { EXPECT_EQ(p.height(), e.height); }
     }
 }
 

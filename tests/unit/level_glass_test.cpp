@@ -124,7 +124,7 @@ TEST_F(Glass, PlanesAreAtLeast126PointsApart)
             const std::uint32_t c = world->current_index;
             EXPECT_EQ(world->glass_planes.back()->point_index,
                       static_cast<std::uint32_t>(static_cast<double>(t) * 200) + 799);
-            if (before) EXPECT_GT(static_cast<double>(c) + 799 - newest, 125.0) << t;
+            if (before) { EXPECT_GT(static_cast<double>(c) + 799 - newest, 125.0) << t; }
             spawned.push_back(world->glass_planes.back()->point_index);
         }
     }

@@ -171,7 +171,7 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
         for (const auto& [key, spans] : script.holds) keyboard.set_key(key, script.held(key, frames));
         ASSERT_TRUE(run_game_frame(frame)) << "nothing in the script presses Esc";
         if (frames == 805) paused_at = sound->get_play_position();
-        if (frames == 895) EXPECT_EQ(sound->get_play_position(), paused_at) << "pause holds the clock";
+        if (frames == 895) { EXPECT_EQ(sound->get_play_position(), paused_at) << "pause holds the clock"; }
         advance_headless_sound(*sound, frame_ms);
         clock_ms += frame_ms;
         if (song_over) ++frames_after_end;
