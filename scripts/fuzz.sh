@@ -118,7 +118,7 @@ run_target() {
     rss="$(stat peak_rss_mb)"
     if [ -z "$execs" ]; then   # fork mode prints only the progress lines
         execs="$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#' || true)"
-        rate="$(grep -oE 'exec/s: [0-9]+' "$log" | tail -n 1 | awk '{print $2}' || true)"
+        rate="$(grep -oE 'exec/s:? [0-9]+' "$log" | tail -n 1 | awk '{print $2}' || true)"
     fi
     corp="$(find "$corpus" -type f | wc -l)"
     found="$(find "$art" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' -o -name 'oom-*' \
