@@ -34,12 +34,16 @@ bar_end() {
     convert "$1" -crop 620x1+400+15 +repage txt:- |
         awk -F'[ ,:]+' 'NR > 1 && $1 == run && /#00CCFF/ { run++ } END { print run + 0 }'
 }
+# Seek while paused, so that only the jump moves the bar, however slowly the frames come; the debug
+# text goes first, since "Speed: 1" is written across the bar's right half.
+key "$w" F10 p
 shot "$w" "$work/before-seek.png"
 key "$w" 0
 shot "$w" "$work/after-seek.png"
 before="$(bar_end "$work/before-seek.png")"; after="$(bar_end "$work/after-seek.png")"
-[ $((after - before)) -ge 140 ] || fail "\"0\" moved the bar from $before to $after"
-pass "\"0\" jumps ahead: bar from $before to $after px"
+[ $((after - before)) -ge 148 ] && [ $((after - before)) -le 152 ] || fail "\"0\" moved the bar from $before to $after"
+pass "\"0\" jumps ahead 10 s: bar from $before to $after px"
+key "$w" p
 key "$w" Escape
 wait_exit 60
 [ "$status" = 0 ] || fail "Esc gave status $status"
