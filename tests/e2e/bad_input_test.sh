@@ -22,3 +22,16 @@ for song in "${cases[@]}"; do
     [ "$(wc -l < "$work/stderr")" -le 2 ] || fail "'$song' printed more than a clear line: $(cat "$work/stderr")"
     pass "$(basename "$song"): $(head -n 1 "$work/stderr")"
 done
+
+# A missing image ends the run with its name, and so does having no audio output.
+make_song "$in/tune.wav" 4
+rm "$work/run/data/hill.png"
+run_game_to_exit 60 "$in/tune.wav"
+[ "$status" = 1 ] || fail "a missing image gave status $status"
+grep -qF "./data/hill.png" "$work/stderr" || fail "the message does not name the image: $(cat "$work/stderr")"
+pass "missing image: $(tail -n 1 "$work/stderr")"
+ln -s "$repo/data/hill.png" "$work/run/data/hill.png"
+SDL_AUDIODRIVER=no-such-output run_game_to_exit 60 "$in/tune.wav"
+[ "$status" = 1 ] || fail "no audio output gave status $status"
+grep -q "audio output" "$work/stderr" || fail "no clear message without audio output: $(cat "$work/stderr")"
+pass "no audio output: $(tail -n 1 "$work/stderr")"
