@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/decode_song.h"
+#include "tools/fuzz/fuzz_song_file.h"
 #include "platform/platform_error.h"
 
 namespace {
@@ -19,28 +20,18 @@ std::string song_path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char dir[] = "/tmp/quenvale-ffmpeg-fuzz-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    song_path = std::string(dir) + "/song";
+    song_path = fuzz_song_file::make_scratch_path("ffmpeg");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    {
-        std::ofstream out(song_path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz_song_file::write_input(song_path, data, size);
     DecodedSong song;
     std::string reason;
     try {
         if (decode_detail::decode_with_ffmpeg(song_path, song, reason)) {
-            if (song.channel_count <= 0 || song.sample_rate <= 0 ||
-                song.samples.size() % static_cast<std::size_t>(song.channel_count) != 0) {
-                std::fprintf(stderr, "decoded an inconsistent song: %d channels, %d Hz, %zu values\n",
-                             song.channel_count, song.sample_rate, song.samples.size());
-                std::abort();
-            }
+            fuzz_song_file::check_consistent(song);
         } else if (reason.empty()) {
             std::fprintf(stderr, "turned the file down without saying why\n");
             std::abort();
