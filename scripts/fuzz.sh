@@ -20,6 +20,7 @@ targets=("$@")
 out="${QUENVALE_FUZZ_DIR:-$root/build-fuzz}"
 jobs="${QUENVALE_FUZZ_JOBS:-1}"
 mkdir -p "$out"
+"$root/scripts/install-deps.sh" --fuzz
 
 cxx=(nice -n 10 clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer
      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")

@@ -10,11 +10,16 @@ packages=(
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libkissfft-dev libcairo2-dev libjpeg62-turbo-dev libgtest-dev
 )
-if [ "${1:-}" = "--test" ]; then
-  # The window tests run the real game under a virtual X server and drive it with xdotool;
-  # ffmpeg encodes the synthesised fixtures into the lossy formats.
-  packages+=(xvfb xauth xdotool ffmpeg x11-utils libx11-dev imagemagick)
-fi
+for option in "$@"; do
+  case "$option" in
+    # The window tests run the real game under a virtual X server and drive it with xdotool;
+    # ffmpeg encodes the synthesised fixtures into the lossy formats.
+    --test) packages+=(xvfb xauth xdotool ffmpeg x11-utils libx11-dev imagemagick) ;;
+    # The fuzz targets are built with clang's libFuzzer.
+    --fuzz) packages+=(clang ffmpeg) ;;
+    *) echo "usage: $0 [--test] [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

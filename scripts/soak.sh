@@ -14,6 +14,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 minutes="${1:-30}"
 build="${QUENVALE_SOAK_BUILD_DIR:-$root/build-asan}"
+"$root/scripts/install-deps.sh" --test
 
 if [ "${QUENVALE_SOAK_INNER:-}" != 1 ]; then
     case "$minutes" in ''|*[!0-9]*) echo "usage: $0 [MINUTES]" >&2; exit 2 ;; esac
