@@ -21,11 +21,9 @@ Player::Player(GraphicContext& gc)
     load_boost_meter(gc);
 }
 
-static std::unique_ptr<Sprite> load_meter_part(const char* name, GraphicContext& gc)
+static std::unique_ptr<Sprite> load_meter_part(const char* name, GraphicContext&)
 {
-    SpriteDescription description;
-    description.add_frame(load_pixel_buffer(data_path(name) + ".png"));
-    auto sprite = std::make_unique<Sprite>(gc, description);
+    auto sprite = std::make_unique<Sprite>(load_sprite(data_path(name) + ".png"));
     // Drawn from its bottom-left corner, so a vertical scale stretches it upward.
     sprite->set_alignment(Origin::bottom_left, 0, 0);
     return sprite;
