@@ -5,16 +5,17 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev fonts-dejavu-core libgtk-3-dev
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libkissfft-dev libcairo2-dev libjpeg62-turbo-dev libgtest-dev
 )
 for option in "$@"; do
   case "$option" in
-    # The window tests run the real game under a virtual X server and drive it with xdotool;
-    # ffmpeg encodes the synthesised fixtures into the lossy formats.
-    --test) packages+=(xvfb xauth xdotool ffmpeg x11-utils libx11-dev imagemagick) ;;
+    # The window tests run the real game under a virtual X server and drive it with xdotool,
+    # and measure the window's frame under openbox; ffmpeg encodes the synthesised fixtures into
+    # the lossy formats.
+    --test) packages+=(xvfb xauth xdotool ffmpeg x11-utils openbox imagemagick) ;;
     # The fuzz targets are built with clang's libFuzzer.
     --fuzz) packages+=(clang ffmpeg) ;;
     *) echo "usage: $0 [--test] [--fuzz]" >&2; exit 2 ;;
