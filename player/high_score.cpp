@@ -1,6 +1,7 @@
 #include "player/high_score.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,8 @@ void load_high_score(const std::string& music_path)
     std::string key;
     int value = 0;
     while (std::getline(file, key)) {
+        // A file written on Windows ends its lines with CR LF; the CR is not part of the path.
+        if (!key.empty() && key.back() == '\r') key.pop_back();
         // Skips white space, newlines included, then reads a signed whole number; a record
         // without one is damaged and ends the reading, keeping what came before it.
         if (!(file >> value)) break;
@@ -31,14 +34,23 @@ void load_high_score(const std::string& music_path)
     }
 }
 
-// Appends the whole record with one write, so that a crash cannot leave half of it behind.
+// Appends the whole record with one write, so that a crash cannot leave half of it behind. A write
+// that fails or stops short (a full disk, a size limit) is undone: the file is cut back to its size
+// before, or removed when this append made it, since a fragment would glue the next record to it
+// and lose that record to every later read.
 static bool append_record(const std::string& path, const std::string& record)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    bool made = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        made = fd >= 0;
+    }
     if (fd < 0) return false;
+    struct stat before {};
+    bool ok = ::fstat(fd, &before) == 0;
     std::size_t written = 0;
-    bool ok = true;
-    while (written < record.size()) {
+    while (ok && written < record.size()) {
         const ssize_t n = ::write(fd, record.data() + written, record.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -48,8 +60,18 @@ static bool append_record(const std::string& path, const std::string& record)
         }
         written += static_cast<std::size_t>(n);
     }
-    const int saved_errno = errno;
-    if (::close(fd) != 0 && ok) return false;
+    int saved_errno = errno;
+    // Data that did not reach the disk may be reported only when the file is closed.
+    if (::close(fd) != 0 && ok) {
+        saved_errno = errno;
+        ok = false;
+    }
+    if (!ok && made) {
+        ::unlink(path.c_str());
+    } else if (!ok && written > 0) {
+        // Should this fail too, nothing more can be done; the message about the save says enough.
+        [[maybe_unused]] const int cut = ::truncate(path.c_str(), before.st_size);
+    }
     errno = saved_errno;
     return ok;
 }
@@ -75,8 +97,10 @@ void save_high_score(const std::string& music_path)
     if (score <= high_score) return;
 
     const std::string path = data_path("highscores");
-    // A newline in the path would split its record in two and derail every later read of the file.
-    if (music_path.find('\n') != std::string::npos) {
+    // A newline in the path would split its record in two and derail every later read of the file;
+    // a carriage return is taken for half of a line end when read back, and would file the score
+    // under another path.
+    if (music_path.find_first_of("\n\r") != std::string::npos) {
         std::cerr << "Quenvale: the high score was not saved: the music file's path contains a line break\n";
         return;
     }

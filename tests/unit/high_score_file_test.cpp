@@ -2,8 +2,13 @@
 // scratch working directory of its own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -93,6 +98,9 @@ TEST_F(HighScoreFile, ReadsTheLastIntactRecordOfThePath)
         {"relative and absolute paths differ", "/music/song.ogg\n900\n", "song.ogg", 0},
         {"relative and absolute paths differ, other way", "song.ogg\n900\n", "/music/song.ogg", 0},
         {"a path with spaces", "my songs/a b.ogg\n77\n", "my songs/a b.ogg", 77},
+        {"CR LF line ends", "a.ogg\r\n5\r\nsong.ogg\r\n700\r\nb.ogg\r\n6\r\n", "song.ogg", 700},
+        {"CR LF and LF records mixed", "song.ogg\r\n700\r\nsong.ogg\n800\n", "song.ogg", 800},
+        {"only one CR is a line end", "song.ogg\r\r\n700\r\n", "song.ogg", 0},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +135,9 @@ TEST_F(HighScoreFile, AppendsOnlyWhenTheStoredBestIsBeaten)
         {"a case-different key is another song", "SONG.OGG\n900\n", "song.ogg", 5, "SONG.OGG\n900\nsong.ogg\n5\n"},
         {"a file without a final newline gets its line ended first", "a.ogg\n5", "song.ogg", 8,
          "a.ogg\n5\nsong.ogg\n8\n"},
+        {"a CR LF file's best is kept", "song.ogg\r\n700\r\n", "song.ogg", 600, "song.ogg\r\n700\r\n"},
+        {"a CR LF file's best beaten appends", "song.ogg\r\n700\r\n", "song.ogg", 701,
+         "song.ogg\r\n700\r\nsong.ogg\n701\n"},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,25 +208,87 @@ TEST_F(HighScoreFile, AFileThatCannotBeOpenedIsReportedAndTheRunGoesOn)
     EXPECT_TRUE(fs::is_empty("data/highscores"));
 }
 
-TEST_F(HighScoreFile, APathWithANewlineIsNeverSaved)
+TEST_F(HighScoreFile, APathWithALineBreakIsNeverSaved)
 {
-    const std::string before = "a.ogg\n500\n";
-    write_file(before);
-    const std::string path = "evil\n999999\nname.ogg";
-    load_high_score(path);
-    EXPECT_EQ(high_score, 0);
-    score = 100;
-    ::testing::internal::CaptureStderr();
-    save_high_score(path);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(err.empty());
-    EXPECT_EQ(read_file(), before);
-    EXPECT_TRUE(high_score_saved);
+    // Each would plant a score for a path that was never played: "evil" by splitting its record,
+    // "song.ogg" because a CR before the newline reads back as part of the line end.
+    const struct {
+        const char* path;
+        const char* planted_for;
+    } cases[] = {{"evil\n999999\nname.ogg", "evil"}, {"song.ogg\r", "song.ogg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string before = "a.ogg\n500\nsong.ogg\n50\n";
+        write_file(before);
+        high_score = 0;
+        high_score_saved = false;
+        load_high_score(c.path);
+        EXPECT_EQ(high_score, 0);
+        score = 999999;
+        ::testing::internal::CaptureStderr();
+        save_high_score(c.path);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("line break"), std::string::npos) << err;
+        EXPECT_EQ(read_file(), before);
+        EXPECT_TRUE(high_score_saved);
 
-    // Without the mend, its record would have planted a score for "evil" and split the file.
-    high_score = 0;
-    load_high_score("evil");
-    EXPECT_EQ(high_score, 0);
+        high_score = 0;
+        load_high_score(c.planted_for);
+        EXPECT_NE(high_score, 999999);
+    }
+}
+
+// Saves in a child process whose files may grow by at most `room` bytes, as on a disk that is
+// nearly full; what goes past the limit fails with EFBIG instead of a signal.
+void save_with_room(const std::string& path, int final_score, std::uintmax_t room)
+{
+    const std::uintmax_t size = fs::exists("data/highscores") ? fs::file_size("data/highscores") : 0;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(size + room), static_cast<rlim_t>(size + room)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        high_score = 0;
+        high_score_saved = false;
+        load_high_score(path);
+        score = final_score;
+        const int saved = ::dup(2), quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 2);  // the message about the failed save is not this test's business
+        save_high_score(path);
+        ::dup2(saved, 2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child failed";
+}
+
+TEST_F(HighScoreFile, AFailedAppendLeavesTheFileAsItWas)
+{
+    const std::string before = "a.ogg\n500\nsong.ogg\n300";  // unended, so the record starts with a newline
+    const std::string record = "\nsong.ogg\n900\n";
+    for (const std::uintmax_t room : {std::uintmax_t{0}, std::uintmax_t{1}, std::uintmax_t{6}, record.size() - 1}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        write_file(before);
+        save_with_room("song.ogg", 900, room);
+        EXPECT_EQ(read_file(), before);
+
+        // With room again, the next run's record is read back, and so are the older ones.
+        run("song.ogg", 1000);
+        high_score = 0;
+        load_high_score("song.ogg");
+        EXPECT_EQ(high_score, 1000);
+        high_score = 0;
+        load_high_score("a.ogg");
+        EXPECT_EQ(high_score, 500);
+    }
+    // No file at all before: none after.
+    fs::remove("data/highscores");
+    save_with_room("song.ogg", 900, 4);
+    EXPECT_FALSE(fs::exists("data/highscores"));
+    save_with_room("song.ogg", 900, 100);
+    EXPECT_EQ(read_file(), "song.ogg\n900\n") << "the limit itself lets a record through";
 }
 
 TEST_F(HighScoreFile, ASuccessfulSaveIsQuiet)
