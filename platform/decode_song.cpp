@@ -30,6 +30,16 @@ void check_file(const std::string& path) {
     if (first == EOF && fs::is_regular_file(status)) throw PlatformError(song_error(path, "the file is empty"));
 }
 
+// A decoder's reason for refusing a file that check_file found there and readable, in words that
+// fit it. Handed a short file named .mp3, libsndfile tries it as MPEG and then says the file does
+// not exist; FFmpeg's MPEG reader, picked by the name as well, says "Invalid argument".
+std::string plain_reason(std::string reason) {
+    if (reason == "File does not exist or is not a regular file (possibly a pipe?)." || reason == "Invalid argument")
+        return "Format not recognised";
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    return reason;
+}
+
 }  // namespace
 
 std::shared_ptr<const DecodedSong> decode_song(const std::string& path) {
@@ -41,6 +51,6 @@ std::shared_ptr<const DecodedSong> decode_song(const std::string& path) {
     *song = DecodedSong{};
     song->path = path;
     if (decode_detail::decode_with_ffmpeg(path, *song, ffmpeg_reason)) return song;
-    throw PlatformError(song_error(path, "not a sound file (libsndfile: " + sndfile_reason +
-                                             "; FFmpeg: " + ffmpeg_reason + ")"));
+    throw PlatformError(song_error(path, "not a sound file (libsndfile: " + plain_reason(sndfile_reason) +
+                                             "; FFmpeg: " + plain_reason(ffmpeg_reason) + ")"));
 }
