@@ -10,8 +10,9 @@ song="${1:-}"
 if [ -z "$song" ]; then
   song="$build/demo-song.ogg"
   [ -f "$song" ] || "$build/tools/demo_song/demo_song" "$song"
-else
-  # The game runs from the repo so that ./data/ resolves; keep the player's path meaning what it meant.
+elif [ "$(pwd -P)" != "$(cd "$root" && pwd -P)" ]; then
+  # The game runs from the repo so that ./data/ resolves: a relative path given from elsewhere is
+  # made absolute to keep meaning what it meant. From the repo it goes on as given.
   case "$song" in /*) ;; *) song="$(pwd)/$song" ;; esac
 fi
 cd "$root"
