@@ -181,7 +181,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : 
     if (x.display && window_manager_runs(x.display)) {
         const Uint32 deadline = SDL_GetTicks() + 1000;
         request_frame(x);
-        Frame frame = await_frame(window, SDL_GetTicks() + 500);
+        Frame frame = await_frame(window, SDL_GetTicks() + 300);
         if (frame.known()) place(window, x, width, height, frame);
         SDL_ShowWindow(window);
         if (!frame.known()) {

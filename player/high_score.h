@@ -1,6 +1,6 @@
 // high_score.h — the best score of each song, kept in the plain-text file "highscores" in the
 // data directory: records of two lines (the music path exactly as given, then the score), only
-// ever appended; the last record of a path is the one that counts.
+// ever appended; the last record of a path is the one that counts. Lines may end in CR LF.
 #pragma once
 #include <string>
 
