@@ -362,17 +362,6 @@ void speed_lines(cairo_t* cr, int n) {
     }
 }
 
-void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha) {
-    cairo_move_to(cr, x, y - r);
-    cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
-    cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
-    cairo_curve_to(cr, x - r * 0.15, y + r * 0.15, x - r * 0.15, y + r * 0.15, x - r, y);
-    cairo_curve_to(cr, x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r);
-    cairo_close_path(cr);
-    set_colour(cr, colour, alpha);
-    cairo_fill(cr);
-}
-
 void charge_glow(cairo_t* cr, int n, bool in_front) {
     const double pulse = 0.5 + 0.5 * std::sin(tau * n / 8);
     if (!in_front) {
