@@ -1,8 +1,11 @@
 // Every image the game loads is in data/, reads as a picture and has the size and layout the
 // drawing code relies on: anchor pixels inside the frames, the glass pane where the hit test
-// feels it, seamless loops, and words that end before the numbers printed after them.
+// feels it, seamless loops, words that end before the numbers printed after them, pictures that
+// keep clear of what the screen draws next to them, and glows that fade out inside their images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +20,7 @@ const std::string data = "data/";
 
 PixelBuffer load(const std::string& name) { return load_pixel_buffer(data + name); }
 int alpha_at(const PixelBuffer& p, int x, int y) { return static_cast<int>(p.rgba_at(x, y) & 0xff); }
+int channel(std::uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 255); }
 
 std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix) {
     std::vector<std::string> names;
@@ -166,6 +170,23 @@ TEST(Assets, WordsEndBeforeWhatTheGameDrawsAfterThem) {
         {"text/word_final-score.png", 300, 450},   // the final score
     };
     for (const auto& w : words) EXPECT_LE(w.drawn_at_x + load(w.name).width(), w.next_x) << w.name;
+}
+
+TEST(Assets, GlowsFadeOutInsideTheirImages) {
+    // A glow cut off by the image's edge shows as a straight line on the screen.
+    std::vector<std::string> glowing = numbered("pimber/charging/", 1, 8, ".png");
+    for (const char* button : {"play", "tutorial", "credits", "back"})
+        glowing.push_back(std::string("menu/cloud_") + button + "1.png");
+    for (const auto& name : glowing) {
+        SCOPED_TRACE(name);
+        const PixelBuffer p = load(name);
+        int worst = 0;
+        for (int x = 0; x < p.width(); ++x)
+            worst = std::max({worst, alpha_at(p, x, 0), alpha_at(p, x, p.height() - 1)});
+        for (int y = 0; y < p.height(); ++y)
+            worst = std::max({worst, alpha_at(p, 0, y), alpha_at(p, p.width() - 1, y)});
+        EXPECT_LE(worst, 16);
+    }
 }
 
 TEST(Assets, BoostMeterFitsItsTube) {
