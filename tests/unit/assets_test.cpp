@@ -172,6 +172,11 @@ TEST(Assets, WordsEndBeforeWhatTheGameDrawsAfterThem) {
     for (const auto& w : words) EXPECT_LE(w.drawn_at_x + load(w.name).width(), w.next_x) << w.name;
 }
 
+TEST(Assets, TutorialKeysEndAboveTheFlipBubblesText) {
+    // The arrow keys are drawn at (759, 5); the flip bubble's text starts at screen row 92.
+    EXPECT_LE(5 + load("menu/arrow_keys.png").height(), 92);
+}
+
 TEST(Assets, GlowsFadeOutInsideTheirImages) {
     // A glow cut off by the image's edge shows as a straight line on the screen.
     std::vector<std::string> glowing = numbered("pimber/charging/", 1, 8, ".png");

@@ -200,6 +200,7 @@ void arrow(cairo_t* cr, double cx, double cy, double angle) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
+    cairo_scale(cr, 0.85, 0.85);
     cairo_move_to(cr, 11, 0);
     cairo_line_to(cr, -7, -10);
     cairo_line_to(cr, -7, 10);
@@ -211,17 +212,19 @@ void arrow(cairo_t* cr, double cx, double cy, double angle) {
 
 void arrow_keys(const std::string& data_dir) {
     // Left and right turn the pimber in the air; up and down are shown for the shape of the keys.
-    Canvas c(200, 110);
+    // Drawn at (759, 5), the keys end above row 92 of the screen, where the flip bubble's text
+    // begins.
+    Canvas c(200, 86);
     cairo_t* cr = c.cr();
-    const double w = 58, h = 44;
-    key_cap(cr, 71, 3, w, h, false);
-    key_cap(cr, 7, 55, w, h, true);
-    key_cap(cr, 71, 55, w, h, false);
-    key_cap(cr, 135, 55, w, h, true);
-    arrow(cr, 100, 25, -M_PI / 2);
-    arrow(cr, 36, 77, M_PI);
-    arrow(cr, 100, 77, M_PI / 2);
-    arrow(cr, 164, 77, 0);
+    const double w = 54, h = 34, top_row = 3, bottom_row = 43;
+    key_cap(cr, 73, top_row, w, h, false);
+    key_cap(cr, 13, bottom_row, w, h, true);
+    key_cap(cr, 73, bottom_row, w, h, false);
+    key_cap(cr, 133, bottom_row, w, h, true);
+    arrow(cr, 100, top_row + h / 2, -M_PI / 2);
+    arrow(cr, 40, bottom_row + h / 2, M_PI);
+    arrow(cr, 100, bottom_row + h / 2, M_PI / 2);
+    arrow(cr, 160, bottom_row + h / 2, 0);
     c.save_png(data_dir + "menu/arrow_keys.png");
 }
 
