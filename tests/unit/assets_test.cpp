@@ -112,22 +112,42 @@ TEST(Assets, PimberFramesHoldTheirAnchorsAndMatchInSize) {
 
 TEST(Assets, GlassPaneFillsTheBoxTheHitTestFeels) {
     // The frame's bottom-left corner is drawn 90 px left of and 75 px below the plane's draw
-    // point; a pimber touches the pane between x and x + 64 with its feet from y - 128 to y + 50.
+    // point; a pimber meets the plane while its 77 px body overlaps x .. x + 64 and its feet are
+    // from y - 128 to y + 50, that is while the body overlaps y - 128 .. y - 27. The pane fills
+    // that band and nothing else: no glass where the pimber could stand without touching it.
     const PixelBuffer intact = load("glass/glass0.png");
     const int h = intact.height();
-    ASSERT_GE(intact.width(), 90 + 64);
-    ASSERT_GE(h, 75 + 128);
-    for (int y = h - 75 - 128; y <= h - 75 + 50; y += 8)
-        for (int x = 92; x < 90 + 64 - 2; x += 8) EXPECT_GT(alpha_at(intact, x, y), 40) << x << "," << y;
+    ASSERT_GE(intact.width(), 90 + 64 + 30);
+    ASSERT_GE(h, 75 + 128 + 12);
+    const int point = h - 75, pane_top = point - 128, pane_bottom = point - 27;
+    for (int y = pane_top + 2; y <= pane_bottom - 2; y += 4)
+        for (int x = 92; x < 90 + 64 - 2; x += 4) EXPECT_GT(alpha_at(intact, x, y), 40) << x << "," << y;
+    for (int x = 0; x < intact.width(); x += 2) {  // the caps stand at most 10 px beyond the pane
+        for (int y = 0; y < pane_top - 10; ++y) EXPECT_EQ(alpha_at(intact, x, y), 0) << x << "," << y;
+        for (int y = pane_bottom + 10; y < h; ++y) EXPECT_EQ(alpha_at(intact, x, y), 0) << x << "," << y;
+    }
     for (int y = 0; y < h; y += 4) {  // and nothing beside it that the hit test would miss
         EXPECT_EQ(alpha_at(intact, 60, y), 0) << y;
         EXPECT_EQ(alpha_at(intact, 90 + 64 + 30, y), 0) << y;
     }
+    // The shattering bursts from the pane: the first shatter frame is centred on it.
     for (const auto& name : numbered("glass/glass", 1, 4, ".png")) {
         const PixelBuffer p = load(name);
         EXPECT_EQ(p.width(), intact.width()) << name;
         EXPECT_EQ(p.height(), intact.height()) << name;
     }
+    const PixelBuffer burst = load("glass/glass1.png");
+    double weight = 0, row_sum = 0, column_sum = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < burst.width(); ++x) {
+            const int a = alpha_at(burst, x, y);
+            weight += a;
+            row_sum += a * y;
+            column_sum += a * x;
+        }
+    ASSERT_GT(weight, 0);
+    EXPECT_NEAR(row_sum / weight, (pane_top + pane_bottom) / 2.0, 12);
+    EXPECT_NEAR(column_sum / weight, 90 + 32, 16);
 }
 
 TEST(Assets, LoopingLayersJoinAndLetTheSkyThrough) {

@@ -40,6 +40,10 @@ void place(cairo_t* cr, const Picture& p, double ax, double ay, double x, double
     cairo_restore(cr);
 }
 
+// The pixel of a glass frame that the game puts on the plane's point: the frame's bottom-left
+// corner lies 90 px left of and 75 px below it.
+constexpr double glass_point_x = 90, glass_point_y = 256 - 75;
+
 // The day sky with its two layers, as the game shows it at the start of a song.
 void sky(cairo_t* cr, const std::string& data_dir) {
     Picture background(data_dir + "backgrounds/0.png");
@@ -92,7 +96,7 @@ void title_screen(const std::string& data_dir) {
     auto ground_y = [](double x) { return 600 - 55 * std::sin(x / 170.0 + 0.6) - 25 * std::sin(x / 61.0); };
     ground(cr, data_dir, ground_y);
     Picture glass(data_dir + "glass/glass0.png");
-    place(cr, glass, 0, 256, 560 - 90, ground_y(592) + 30, 1);
+    place(cr, glass, glass_point_x, glass_point_y, 560, ground_y(560));
     Picture trail(data_dir + "pimber/trail/2.png");
     Picture pimber(data_dir + "pimber/boosting/2.png");
     const double feet_x = 260, feet_y = ground_y(260) + 2;
@@ -144,7 +148,7 @@ void tutorial_picture(const std::string& data_dir) {
     Picture glass(data_dir + "glass/glass0.png");
     const double s = 1.4;
     place(cr, charging, 70, 122, 175, ground_y(175), s);                       // charge bubble (147, 353)
-    place(cr, glass, 0, 256, 340 - 90, ground_y(372) + 5 + 20);                // glass bubble (315, 277)
+    place(cr, glass, glass_point_x, glass_point_y, 340, ground_y(340));        // glass bubble (315, 277)
     const double slope = std::atan2(ground_y(495) - ground_y(475), 20);
     place(cr, boosting, 70, 122, 485, ground_y(485), s, slope);                // take-off bubble (481, 260)
     place(cr, gliding, 70, 90, 655, 200, s, -0.35);                            // steer bubble (613, 85)
