@@ -150,16 +150,55 @@ TEST(Assets, GlassPaneFillsTheBoxTheHitTestFeels) {
     EXPECT_NEAR(column_sum / weight, 90 + 32, 16);
 }
 
-TEST(Assets, LoopingLayersJoinAndLetTheSkyThrough) {
-    // hill.png: a strip may start at any column below 1024 and is 2 px wide, so columns 1024 and
-    // 1025 must repeat 0 and 1.
+// The colour of one column of one band of the hill texture, averaged over the band's 512 rows:
+// grass tufts and flowers average out, while a shift of the whole meadow's colour or a break in
+// its stripes shows as a step between two columns.
+struct ColumnColour {
+    double channel[3];
+};
+ColumnColour column_colour(const PixelBuffer& hill, int band, int x) {
+    ColumnColour c{};
+    for (int y = 0; y < 512; ++y)
+        for (int k = 0; k < 3; ++k) c.channel[k] += channel(hill.rgba_at(x, band * 512 + y), 24 - 8 * k) / 512.0;
+    return c;
+}
+double colour_step(const ColumnColour& a, const ColumnColour& b) {
+    double step = 0;
+    for (int k = 0; k < 3; ++k) step += std::fabs(a.channel[k] - b.channel[k]);
+    return step;
+}
+
+TEST(Assets, GroundLoopsEvery2048PxAcrossBothBands) {
+    // The terrain shows band A (rows 0..511) for the first 1024 px of every 2048 px of song and
+    // band B (rows 512..1023) for the second: band A's column 1023 is followed by band B's column
+    // 0, and B's 1023 by A's 0. A 2 px strip starting just below 1024 reads columns 1024 and 1025
+    // of its own band, which must therefore carry on into the other band's columns 0 and 1.
     const PixelBuffer hill = load("hill.png");
     ASSERT_GE(hill.width(), 1026);
-    for (int y = 0; y < hill.height(); y += 3) {
-        EXPECT_EQ(hill.rgba_at(1024, y), hill.rgba_at(0, y)) << y;
-        EXPECT_EQ(hill.rgba_at(1025, y), hill.rgba_at(1, y)) << y;
+    ASSERT_EQ(hill.height(), 1024);
+    for (int y = 0; y < 512; ++y) {
+        for (int extra = 0; extra < 2; ++extra) {
+            EXPECT_EQ(hill.rgba_at(1024 + extra, y), hill.rgba_at(extra, 512 + y)) << y;
+            EXPECT_EQ(hill.rgba_at(1024 + extra, 512 + y), hill.rgba_at(extra, y)) << y;
+        }
         EXPECT_EQ(alpha_at(hill, 500, y), 255) << y;  // ground is solid
+        EXPECT_EQ(alpha_at(hill, 500, 512 + y), 255) << y;
     }
+    // Each join is no harder than a step between neighbouring columns inside a band: at most
+    // the step that 99 in 100 neighbouring pairs stay below.
+    ColumnColour columns[2][1024];
+    for (int band = 0; band < 2; ++band)
+        for (int x = 0; x < 1024; ++x) columns[band][x] = column_colour(hill, band, x);
+    std::vector<double> inside;
+    for (int band = 0; band < 2; ++band)
+        for (int x = 0; x + 1 < 1024; ++x) inside.push_back(colour_step(columns[band][x], columns[band][x + 1]));
+    std::sort(inside.begin(), inside.end());
+    const double usual = inside[inside.size() * 99 / 100];
+    EXPECT_LE(colour_step(columns[0][1023], columns[1][0]), usual) << "band A into band B";
+    EXPECT_LE(colour_step(columns[1][1023], columns[0][0]), usual) << "band B into band A";
+}
+
+TEST(Assets, LoopingLayersJoinAndLetTheSkyThrough) {
     for (const char* layer : {"clouds.png", "sea.png"}) {
         SCOPED_TRACE(layer);
         const PixelBuffer p = load(layer);
