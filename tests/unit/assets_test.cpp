@@ -226,9 +226,46 @@ TEST(Assets, WordsEndBeforeWhatTheGameDrawsAfterThem) {
         {"text/word_time.png", 320, 400},          // the progress bar's left end
         {"text/word_score.png", 10, 100},          // the score
         {"text/word_high-score.png", 825, 955},    // the stored best
-        {"text/word_final-score.png", 300, 450},   // the final score
     };
     for (const auto& w : words) EXPECT_LE(w.drawn_at_x + load(w.name).width(), w.next_x) << w.name;
+}
+
+// The contrast ratio of two colours by their relative luminance (1: none, 21: black on white).
+double luminance(int r, int g, int b) {
+    auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+TEST(Assets, FinalScoreCoversTheFlyHintAndCarriesTheScore) {
+    // Both words are drawn at (300, 100), the final score's word over the fly hint when the song
+    // ends on calm ground: it must be opaque wherever the hint shows.
+    const PixelBuffer word = load("text/word_final-score.png"), hint = load("text/word_to-fly.png");
+    int hint_pixels = 0;
+    for (int y = 0; y < hint.height(); ++y)
+        for (int x = 0; x < hint.width(); ++x) {
+            if (alpha_at(hint, x, y) == 0) continue;
+            ++hint_pixels;
+            ASSERT_TRUE(x < word.width() && y < word.height()) << "the hint shows at " << x << "," << y;
+            EXPECT_EQ(alpha_at(word, x, y), 255) << x << "," << y;
+        }
+    EXPECT_GT(hint_pixels, 0);
+    // The score follows at x 450 on the baseline y 120 in 20 px type, dark green or red: where its
+    // digits go (up to ten of them) the word is a plain opaque face they stand out on, so the
+    // lettering ends before them.
+    const double green = luminance(0, 100, 0), red = luminance(255, 0, 0);
+    ASSERT_GE(word.width(), 450 + 130 - 300);
+    for (int y = 104 - 100; y < 126 - 100; ++y)
+        for (int x = 450 - 300; x < 450 + 130 - 300; ++x) {
+            const std::uint32_t p = word.rgba_at(x, y);
+            ASSERT_EQ(channel(p, 0), 255) << x << "," << y;
+            const double face = luminance(channel(p, 24), channel(p, 16), channel(p, 8));
+            EXPECT_GE(contrast(face, green), 3.0) << x << "," << y;
+            EXPECT_GE(contrast(face, red), 3.0) << x << "," << y;
+        }
 }
 
 TEST(Assets, TutorialKeysEndAboveTheFlipBubblesText) {
