@@ -1,9 +1,11 @@
-// glass_art.cpp — the glass plane: a tall floating pane held by two caps, intact and then in four
+// glass_art.cpp — the glass plane: a floating pane held by two caps, intact and then in four
 // stages of shattering. The game anchors the 256 x 256 frame by its bottom-left corner 90 px left
-// of and 75 px below the plane's draw point, so the pane fills columns 90..154 of the frame (the
-// 64 px the hit test feels) and reaches from 25 px above the frame's bottom up to row 31, covering
-// the 178 px band in which a pimber's feet touch it and the pimber's body above that band.
-// The caps that hold the glass stand a few pixels beyond the pane at each end.
+// of and 75 px below the plane's draw point, so the draw point falls on frame pixel (90, 181).
+// A pimber meets the plane with its feet from 128 px above that point to 50 px below it, and its
+// body is 77 px tall: the body touches the plane exactly while it overlaps the band from 128 to
+// 27 px above the point. The pane fills that band (rows 53..154) across columns 90..154, the 64 px
+// the hit test feels, so the glass is struck where it is drawn; the caps that hold it stand a few
+// pixels beyond each end, and the pane floats clear of the ground at its point.
 #include <cmath>
 #include <string>
 
@@ -15,7 +17,10 @@ namespace art {
 namespace {
 
 constexpr int size = 256;
-constexpr double pane_left = 90, pane_right = 154, pane_top = 31, pane_bottom = 231;
+constexpr double point_row = size - 75;  // the plane's draw point
+constexpr double pane_left = 90, pane_right = 154;
+constexpr double pane_top = point_row - 128, pane_bottom = point_row - 27;
+constexpr double pane_height = pane_bottom - pane_top;
 
 struct Shard {
     double x, y;          // centre when the pane is whole
@@ -56,17 +61,17 @@ void intact(cairo_t* cr) {
     cairo_clip(cr);
     set_colour(cr, palette::white, 0.85);
     cairo_set_line_width(cr, 8);
-    cairo_move_to(cr, pane_left - 10, pane_top + 90);
-    cairo_line_to(cr, pane_right + 10, pane_top + 30);
+    cairo_move_to(cr, pane_left - 10, pane_top + 58);
+    cairo_line_to(cr, pane_right + 10, pane_top + 16);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 3);
-    cairo_move_to(cr, pane_left - 10, pane_top + 108);
-    cairo_line_to(cr, pane_right + 10, pane_top + 48);
+    cairo_move_to(cr, pane_left - 10, pane_top + 72);
+    cairo_line_to(cr, pane_right + 10, pane_top + 30);
     cairo_stroke(cr);
     set_colour(cr, palette::white, 0.6);
     cairo_set_line_width(cr, 4);
-    cairo_move_to(cr, pane_left + 8, pane_bottom - 14);
-    cairo_line_to(cr, pane_left + 8, pane_bottom - 44);
+    cairo_move_to(cr, pane_left + 8, pane_bottom - 12);
+    cairo_line_to(cr, pane_left + 8, pane_bottom - 30);
     cairo_stroke(cr);
     cairo_restore(cr);
     // an inner frame line
@@ -96,15 +101,15 @@ void shattered(cairo_t* cr, int stage) {
 
     Scatter rand(5);
     const double alpha = 1 - t * 0.28;
-    for (int row = 0; row < 8; ++row)
+    for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 2; ++col) {
             Shard s;
             s.x = pane_left + 16 + col * 32 + rand.range(-5, 5);
-            s.y = pane_top + 12 + row * 25 + rand.range(-4, 4);
-            s.vx = rand.range(8, 30) + (s.y < 130 ? 6 : 0);
-            s.vy = rand.range(-14, 6) + row * 1.5;
+            s.y = pane_top + 11 + row * 20 + rand.range(-3, 3);
+            s.vx = rand.range(6, 24) + (s.y < pane_top + pane_height / 2 ? 6 : 0);
+            s.vy = rand.range(-14, 6) + row * 2;
             s.spin = rand.range(-0.8, 0.8);
-            s.r = rand.range(9, 15);
+            s.r = rand.range(8, 13);
             s.corners = 3 + static_cast<int>(rand.range(0, 2.99));
             s.seed_angle = rand.range(0, 6.28);
             cairo_save(cr);
@@ -127,7 +132,7 @@ void shattered(cairo_t* cr, int stage) {
             cairo_restore(cr);
         }
     if (stage <= 2) {  // the flash of the impact
-        const double cx = (pane_left + pane_right) / 2, cy = pane_top + 120;
+        const double cx = (pane_left + pane_right) / 2, cy = pane_top + pane_height / 2;
         cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 60 + 30 * t);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.8 - 0.4 * t);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);

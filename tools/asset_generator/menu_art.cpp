@@ -13,10 +13,16 @@ namespace {
 void cloud_button(const std::string& data_dir, const std::string& base, const char* word, bool hover) {
     Canvas c(230, 153);
     cairo_t* cr = c.cr();
-    if (hover) {  // a warm glow behind the lit cloud
-        cairo_pattern_t* g = cairo_pattern_create_radial(115, 80, 20, 115, 80, 120);
+    if (hover) {
+        // A warm glow behind the lit cloud, an ellipse that fades out before the image's edges.
+        cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0.15, 0, 0, 1);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.4, 0.7);
+        cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 0.9, 0.4, 0.3);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
+        cairo_matrix_t to_unit;  // pattern space: the ellipse is the unit circle
+        cairo_matrix_init_scale(&to_unit, 1 / 112.0, 1 / 74.0);
+        cairo_matrix_translate(&to_unit, -115, -77);
+        cairo_pattern_set_matrix(g, &to_unit);
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);

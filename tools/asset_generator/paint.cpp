@@ -82,6 +82,17 @@ void draw_cloud(cairo_t* cr, double x, double y, double w, double h, std::uint32
     cairo_paint_with_alpha(cr, alpha);
 }
 
+void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha) {
+    cairo_move_to(cr, x, y - r);
+    cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
+    cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
+    cairo_curve_to(cr, x - r * 0.15, y + r * 0.15, x - r * 0.15, y + r * 0.15, x - r, y);
+    cairo_curve_to(cr, x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r);
+    cairo_close_path(cr);
+    set_colour(cr, colour, alpha);
+    cairo_fill(cr);
+}
+
 static void select_font(cairo_t* cr, const TextStyle& style) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

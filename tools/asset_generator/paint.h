@@ -47,6 +47,9 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void draw_cloud(cairo_t* cr, double x, double y, double w, double h, std::uint32_t seed, Rgb fill = palette::white,
                 Rgb shade = palette::cloud_shade, double rim_width = 2.5, double alpha = 1.0);
 
+// A four-pointed star with curved sides, centred on (x, y), r from the centre to each point.
+void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha = 1.0);
+
 // Bold rounded lettering with an ink rim: the one typeface of the game (DejaVu Sans Bold).
 struct TextStyle {
     double size = 20;

@@ -362,24 +362,20 @@ void speed_lines(cairo_t* cr, int n) {
     }
 }
 
-void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha) {
-    cairo_move_to(cr, x, y - r);
-    cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
-    cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
-    cairo_curve_to(cr, x - r * 0.15, y + r * 0.15, x - r * 0.15, y + r * 0.15, x - r, y);
-    cairo_curve_to(cr, x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r);
-    cairo_close_path(cr);
-    set_colour(cr, colour, alpha);
-    cairo_fill(cr);
-}
-
 void charge_glow(cairo_t* cr, int n, bool in_front) {
     const double pulse = 0.5 + 0.5 * std::sin(tau * n / 8);
     if (!in_front) {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(68, 102, 8, 68, 102, 50 + 6 * pulse);
+        // A flattened halo round the crouching body; it fades out before the frame's edges, so
+        // no straight cut shows under the feet.
+        const double reach = 50 + 6 * pulse;
+        cairo_pattern_t* glow = cairo_pattern_create_radial(0, 0, 8 / reach, 0, 0, 1);
         cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.55, 0.9);
         cairo_pattern_add_color_stop_rgba(glow, 0.55, 1, 0.82, 0.25, 0.45 + 0.2 * pulse);
         cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.75, 0.2, 0);
+        cairo_matrix_t to_unit;  // pattern space: the halo's rim is the unit circle
+        cairo_matrix_init_scale(&to_unit, 1 / reach, 1 / (reach * 0.68));
+        cairo_matrix_translate(&to_unit, -68, -98);
+        cairo_pattern_set_matrix(glow, &to_unit);
         cairo_set_source(cr, glow);
         cairo_paint(cr);
         cairo_pattern_destroy(glow);

@@ -40,6 +40,10 @@ void place(cairo_t* cr, const Picture& p, double ax, double ay, double x, double
     cairo_restore(cr);
 }
 
+// The pixel of a glass frame that the game puts on the plane's point: the frame's bottom-left
+// corner lies 90 px left of and 75 px below it.
+constexpr double glass_point_x = 90, glass_point_y = 256 - 75;
+
 // The day sky with its two layers, as the game shows it at the start of a song.
 void sky(cairo_t* cr, const std::string& data_dir) {
     Picture background(data_dir + "backgrounds/0.png");
@@ -92,7 +96,7 @@ void title_screen(const std::string& data_dir) {
     auto ground_y = [](double x) { return 600 - 55 * std::sin(x / 170.0 + 0.6) - 25 * std::sin(x / 61.0); };
     ground(cr, data_dir, ground_y);
     Picture glass(data_dir + "glass/glass0.png");
-    place(cr, glass, 0, 256, 560 - 90, ground_y(592) + 30, 1);
+    place(cr, glass, glass_point_x, glass_point_y, 560, ground_y(560));
     Picture trail(data_dir + "pimber/trail/2.png");
     Picture pimber(data_dir + "pimber/boosting/2.png");
     const double feet_x = 260, feet_y = ground_y(260) + 2;
@@ -144,7 +148,7 @@ void tutorial_picture(const std::string& data_dir) {
     Picture glass(data_dir + "glass/glass0.png");
     const double s = 1.4;
     place(cr, charging, 70, 122, 175, ground_y(175), s);                       // charge bubble (147, 353)
-    place(cr, glass, 0, 256, 340 - 90, ground_y(372) + 5 + 20);                // glass bubble (315, 277)
+    place(cr, glass, glass_point_x, glass_point_y, 340, ground_y(340));        // glass bubble (315, 277)
     const double slope = std::atan2(ground_y(495) - ground_y(475), 20);
     place(cr, boosting, 70, 122, 485, ground_y(485), s, slope);                // take-off bubble (481, 260)
     place(cr, gliding, 70, 90, 655, 200, s, -0.35);                            // steer bubble (613, 85)
@@ -200,6 +204,7 @@ void arrow(cairo_t* cr, double cx, double cy, double angle) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
+    cairo_scale(cr, 0.85, 0.85);
     cairo_move_to(cr, 11, 0);
     cairo_line_to(cr, -7, -10);
     cairo_line_to(cr, -7, 10);
@@ -211,17 +216,19 @@ void arrow(cairo_t* cr, double cx, double cy, double angle) {
 
 void arrow_keys(const std::string& data_dir) {
     // Left and right turn the pimber in the air; up and down are shown for the shape of the keys.
-    Canvas c(200, 110);
+    // Drawn at (759, 5), the keys end above row 92 of the screen, where the flip bubble's text
+    // begins.
+    Canvas c(200, 86);
     cairo_t* cr = c.cr();
-    const double w = 58, h = 44;
-    key_cap(cr, 71, 3, w, h, false);
-    key_cap(cr, 7, 55, w, h, true);
-    key_cap(cr, 71, 55, w, h, false);
-    key_cap(cr, 135, 55, w, h, true);
-    arrow(cr, 100, 25, -M_PI / 2);
-    arrow(cr, 36, 77, M_PI);
-    arrow(cr, 100, 77, M_PI / 2);
-    arrow(cr, 164, 77, 0);
+    const double w = 54, h = 34, top_row = 3, bottom_row = 43;
+    key_cap(cr, 73, top_row, w, h, false);
+    key_cap(cr, 13, bottom_row, w, h, true);
+    key_cap(cr, 73, bottom_row, w, h, false);
+    key_cap(cr, 133, bottom_row, w, h, true);
+    arrow(cr, 100, top_row + h / 2, -M_PI / 2);
+    arrow(cr, 40, bottom_row + h / 2, M_PI);
+    arrow(cr, 100, bottom_row + h / 2, M_PI / 2);
+    arrow(cr, 160, bottom_row + h / 2, 0);
     c.save_png(data_dir + "menu/arrow_keys.png");
 }
 
