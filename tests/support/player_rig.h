@@ -13,10 +13,6 @@
 #include "shell/frame_time.h"
 #include "shell/key_map.h"
 
-// Puts the score, the pop-ups, the flip counters, the tap times, the camera lift and the
-// screen span back to their start-of-run values.
-void reset_player_globals();
-
 // Terrain shapes, as height curves of song time (seconds → 0…1; height = 50 + 400 × value).
 namespace terrain {
 std::function<float(float)> flat(float value = 0.25f);

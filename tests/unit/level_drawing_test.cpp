@@ -15,6 +15,8 @@
 #include "shell/dev_keys.h"
 #include "shell/song_over.h"
 #include "support/level_fixtures.h"
+#include "support/test_pictures.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ class Drawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_fixtures::reset_level_globals();
+        reset_program_state();
         world = level_fixtures::make_world([](float) { return 0.25f; }, 60);  // heights 150
         world->background_image = solid(1024, 768, sky);
         world->hill_image = split(1026, 1024, hill_a, hill_b, false);
@@ -315,10 +317,10 @@ TEST_F(Drawing, AnySpanEndsTheDrawing)
 namespace {
 
 // The real images on a hilly terrain, a few seconds into the song, with clouds and glass planes;
-// saved for a look under /tmp/level.
+// kept for a look when pictures are asked for.
 TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
 {
-    level_fixtures::reset_level_globals();
+    reset_program_state();
     GraphicContext canvas = GraphicContext::offscreen();
     auto world = level_fixtures::make_world(
         [](float t) { return 0.35f + 0.25f * std::sin(t * 0.9f) + 0.1f * std::sin(t * 3.1f); }, 60);
@@ -336,7 +338,7 @@ TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
     world->glass_planes.front()->sprite.update(200);  // shattering, third frame
     canvas.clear(Colour::ghost_white);
     world->draw(canvas);
-    canvas.save_png("/tmp/level/world_day.png");
+    test_pictures::keep(canvas, "world_day.png");
     EXPECT_NE(canvas.read_pixel(10, 767), canvas.read_pixel(10, 5)) << "terrain over the sky";
 
     level_fixtures::HeldKeys f2{key_code::f2};
@@ -345,15 +347,14 @@ TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
     camera_lift = 150;
     canvas.clear(Colour::ghost_white);
     world->draw(canvas);
-    canvas.save_png("/tmp/level/world_lights_lifted.png");
+    test_pictures::keep(canvas, "world_lights_lifted.png");
 
     song_over = true;
     score = 1234;
     canvas.clear(Colour::ghost_white);
     world->draw(canvas);
-    canvas.save_png("/tmp/level/world_final_score.png");
-    song_over = false;
-    peak_map.clear();
+    test_pictures::keep(canvas, "world_final_score.png");
+    reset_program_state();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/dev_keys.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class Glass : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_fixtures::reset_level_globals();
+        reset_program_state();
         world = level_fixtures::make_world(flat(), 60);
         player = std::make_unique<Player>(gc);
         // Far from every plane unless a test puts it near one.
@@ -34,7 +35,7 @@ protected:
         // A first frame at time 0 so the kept world time of any earlier test is forgotten.
         world->update_glass_planes(FrameTime{0, 0}, gc, *player);
     }
-    void TearDown() override { peak_map.clear(); }
+    void TearDown() override { reset_program_state(); }
 
     // One glass step at world time t (the current point follows it), with a frame step of dt.
     void step(float t, float dt = 0.02f)

@@ -6,6 +6,7 @@
 #include "platform/graphic_context.h"
 #include "player/score.h"
 #include "support/player_rig.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ bool dark(std::uint32_t c) { return r(c) < 90 && g(c) < 90 && b(c) < 90; }
 
 class ScoreHud : public ::testing::Test {
 protected:
-    void SetUp() override { reset_player_globals(); }
-    void TearDown() override { reset_player_globals(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     void draw()
     {
         gc.clear(Colour::ghost_white);
