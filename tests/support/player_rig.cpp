@@ -77,6 +77,20 @@ void PlayerRig::paused_frame(int system_ms, std::initializer_list<int> held) { s
 
 void PlayerRig::settle() { frame(20); }
 
+void PlayerRig::double_tap(std::initializer_list<int> first, std::initializer_list<int> second, int gap_ms, Song song)
+{
+    const int half = gap_ms / 2, rest = gap_ms - gap_ms / 2;
+    if (song == Song::playing) {
+        frame(half, first);
+        frame(half);
+        frame(rest, second);
+    } else {
+        paused_frame(10, first);
+        paused_frame(half);
+        paused_frame(rest, second);
+    }
+}
+
 void PlayerRig::put_in_air(float height, float air_time)
 {
     player->airborne = true;
