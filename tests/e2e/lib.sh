@@ -2,8 +2,9 @@
 # xvfb-run and drives it with xdotool. Sourced with the game binary and the build directory as $1, $2.
 set -euo pipefail
 
-game="$1"
-build="$2"
+# Made absolute: the game runs from a working directory of its own.
+game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+build="$(cd "$2" && pwd)"
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 script="$(basename "$0" .sh)"
 # Scratch files stay in the build tree, in a folder of this run's own.
