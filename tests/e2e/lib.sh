@@ -29,6 +29,7 @@ export GSETTINGS_BACKEND=memory
 # The screenshots are kept for a look, also from a failed run, when QUENVALE_TEST_PICTURES names a folder.
 cleanup() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -9 "$game_pid" 2>/dev/null || true; fi
+    rm -f "$work/title-check.png"
     if [ -n "${QUENVALE_TEST_PICTURES:-}" ] && compgen -G "$work/*.png" >/dev/null; then
         mkdir -p "$QUENVALE_TEST_PICTURES/e2e_$script" && cp "$work"/*.png "$QUENVALE_TEST_PICTURES/e2e_$script/" || true
     fi
@@ -156,5 +157,4 @@ title_shown() {
 # screen follows once the song, the terrain and the pimber are ready.
 wait_title() {
     poll "$startup" title_shown "$1" || fail "the title screen did not show within $startup s"
-    rm -f "$work/title-check.png"
 }
