@@ -6,7 +6,7 @@ make_song "$work/run/tune.wav" 8
 for phase in title game; do
     start_game "$work/run/tune.wav"
     window="$(wait_window "^Quenvale - ")" || fail "no game window appeared"
-    wait_title
+    wait_title "$window"
     [ "$phase" = game ] && click_at "$window" 500 180 && sleep 1
     "$closer" "$window"
     wait_exit 10

@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh"
 make_song "$work/run/tune.wav" 40
 start_game "$work/run/tune.wav"
 w="$(wait_window "^Quenvale - ")" || fail "no game window appeared"
-wait_title
+wait_title "$w"
 click_at "$w" 500 180
 hover_at "$w" 5 700
 sleep 1
@@ -47,4 +47,3 @@ key "$w" p
 key "$w" Escape
 wait_exit 60
 [ "$status" = 0 ] || fail "Esc gave status $status"
-[ -n "${QUENVALE_SHOTS:-}" ] && cp "$work"/*.png "$QUENVALE_SHOTS"/ || true

@@ -2,23 +2,37 @@
 # xvfb-run and drives it with xdotool. Sourced with the game binary and the build directory as $1, $2.
 set -euo pipefail
 
-game="$1"
-build="$2"
+# Made absolute: the game runs from a working directory of its own.
+game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+build="$(cd "$2" && pwd)"
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-work="$(mktemp -d)"
+script="$(basename "$0" .sh)"
+# Scratch files stay in the build tree, in a folder of this run's own.
+mkdir -p "$build/tests"
+work="$(mktemp -d "$build/tests/e2e-$script.XXXXXX")"
 game_pid=""
 trap 'cleanup' EXIT
 # How long a key or the button is held, and how long a change takes to show: several frames even
 # when the game runs slowly (a sanitizer build on a busy machine draws a frame in 100 ms or more).
 hold="${QUENVALE_E2E_HOLD:-0.4}"
 settle="${QUENVALE_E2E_SETTLE:-0.8}"
-startup="${QUENVALE_E2E_STARTUP:-2}"
+# The longest the game may take from its start to the title screen; the tests go on as soon as it shows.
+startup="${QUENVALE_E2E_STARTUP:-30}"
+
+# One test at a time drives the X server, also outside ctest: the window tests take the same lock.
+exec 9>"$build/tests/x-input$(printf %s "${DISPLAY:-}" | tr ':/' '__').lock"
+flock 9
 
 # The file chooser saves its settings through dconf, which has no session bus under a bare X server.
 export GSETTINGS_BACKEND=memory
 
+# The screenshots are kept for a look, also from a failed run, when QUENVALE_TEST_PICTURES names a folder.
 cleanup() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -9 "$game_pid" 2>/dev/null || true; fi
+    rm -f "$work/title-check.png"
+    if [ -n "${QUENVALE_TEST_PICTURES:-}" ] && compgen -G "$work/*.png" >/dev/null; then
+        mkdir -p "$QUENVALE_TEST_PICTURES/e2e_$script" && cp "$work"/*.png "$QUENVALE_TEST_PICTURES/e2e_$script/" || true
+    fi
     rm -rf "$work"
 }
 
@@ -39,7 +53,7 @@ make_song() {
 
 # start_game ARGS…: runs the game in the background from the working directory.
 start_game() {
-    (cd "$work/run" && exec "$game" "$@" >"$work/stdout" 2>"$work/stderr") &
+    (cd "$work/run" && exec "$game" "$@" >"$work/stdout" 2>"$work/stderr" 9>&-) &
     game_pid=$!
 }
 
@@ -104,6 +118,43 @@ differs() {
 click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep "$hold" mousedown 1 sleep "$hold" mouseup 1 sleep "$settle"; }
 hover_at() { xdotool mousemove --window "$1" "$2" "$3" sleep "$settle"; }
 
-# wait_title: the window opens at the start of start-up; the title screen follows once the song,
-# the terrain and the pimber are ready behind the loading frame.
-wait_title() { sleep "$startup"; }
+# poll SECONDS COMMAND…: runs the command every 0.1 s until it succeeds; fails when the time is up
+# or the game has ended.
+poll() {
+    local tries
+    tries="$(awk -v s="$1" 'BEGIN { print int(s * 10 + 0.999) }')"; shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then return 1; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# not COMMAND…: succeeds when the command fails (for poll).
+not() { ! "$@"; }
+
+# pixel FILE X Y: the pixel's colour as #RRGGBB, alpha left out.
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -alpha off -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+
+# A point inside the tutorial and credits buttons that both their pictures (plain and hovered) cover
+# opaquely, 115 px right of and 76 px below a button's corner; the loading frame shows the title
+# picture there instead.
+button_x=115 button_y=76
+button_colours="$(for f in tutorial0 tutorial1 credits0 credits1; do pixel "$repo/data/menu/cloud_$f.png" $button_x $button_y; done)"
+
+# title_shown WINDOW: whether the window shows the title screen, its buttons drawn over the picture.
+title_shown() {
+    local corner x y
+    shot "$1" "$work/title-check.png" || return 1
+    for corner in "700 100" "700 300"; do
+        read -r x y <<<"$corner"
+        grep -qxF "$(pixel "$work/title-check.png" $((x + button_x)) $((y + button_y)))" <<<"$button_colours" || return 1
+    done
+}
+
+# wait_title WINDOW: the window opens at the start of start-up with the loading frame; the title
+# screen follows once the song, the terrain and the pimber are ready.
+wait_title() {
+    poll "$startup" title_shown "$1" || fail "the title screen did not show within $startup s"
+}

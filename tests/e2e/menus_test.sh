@@ -3,7 +3,7 @@ source "$(dirname "$0")/lib.sh"
 make_song "$work/run/tune.wav" 20
 start_game "$work/run/tune.wav"
 w="$(wait_window "^Quenvale - ")" || fail "no game window appeared"
-wait_title
+wait_title "$w"
 hover_at "$w" 5 700
 shot "$w" "$work/title.png"
 
@@ -48,4 +48,3 @@ key "$w" Escape
 wait_exit 60
 [ "$status" = 0 ] || fail "Esc in the game gave status $status"
 pass "Esc in the game exits 0"
-[ -n "${QUENVALE_SHOTS:-}" ] && cp "$work"/*.png "$QUENVALE_SHOTS"/ || true

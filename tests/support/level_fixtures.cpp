@@ -1,23 +1,7 @@
+// level_fixtures.cpp — worlds on hand-made terrains and held keys for the level tests.
 #include "level_fixtures.h"
 
-#include "analysis/band_detection.h"
-#include "player/score.h"
-#include "shell/dev_keys.h"
-#include "shell/random.h"
-#include "shell/song_over.h"
-
 namespace level_fixtures {
-
-void reset_level_globals()
-{
-    camera_lift = 0;
-    visible_seconds = 4;
-    song_over = false;
-    score = 0;
-    score_popups.clear();
-    peak_map.clear();
-    set_random_state(1);
-}
 
 std::unique_ptr<World> make_world(const std::function<float(float)>& curve, float song_length, float world_time,
                                   GraphicContext gc)

@@ -15,10 +15,6 @@
 
 namespace level_fixtures {
 
-// Puts the program-wide values the level reads back to their start-of-run state (random state
-// included, so the lights draw the run's first values).
-void reset_level_globals();
-
 // A world over `song_length` s of a height curve (song time → 0…1), with its clock at `world_time`.
 std::unique_ptr<World> make_world(const std::function<float(float)>& curve, float song_length = 40,
                                   float world_time = 0, GraphicContext gc = GraphicContext());

@@ -1,25 +1,10 @@
+// player_rig.cpp — terrain shapes and the frame-by-frame rig of the player tests.
 #include "support/player_rig.h"
 
 #include <cmath>
 
 #include "platform/system_clock.h"
-#include "player/score.h"
-#include "shell/dev_keys.h"
-
-void reset_player_globals()
-{
-    score = 0;
-    high_score = 0;
-    forward_flips = 0;
-    backward_flips = 0;
-    flip_text_pos = {};
-    score_popups.clear();
-    last_space_tap_ms = 0;
-    last_left_tap_ms = 0;
-    last_right_tap_ms = 0;
-    camera_lift = 0;
-    visible_seconds = 4;
-}
+#include "support/program_state.h"
 
 namespace terrain {
 
@@ -52,7 +37,7 @@ std::function<float(float)> calm_then_rough(float calm_until)
 PlayerRig::PlayerRig(const std::function<float(float)>& curve, float song_length, GraphicContext context)
     : gc(context)
 {
-    reset_player_globals();
+    reset_program_state();
     system_clock::set_time_source([this] { return clock_ms; });
     world = std::make_unique<World>(gc, song_length, curve);
     world->time = 0;
@@ -91,6 +76,20 @@ void PlayerRig::frames(int count, int ms, std::initializer_list<int> held)
 void PlayerRig::paused_frame(int system_ms, std::initializer_list<int> held) { step(0, system_ms, held); }
 
 void PlayerRig::settle() { frame(20); }
+
+void PlayerRig::double_tap(std::initializer_list<int> first, std::initializer_list<int> second, int gap_ms, Song song)
+{
+    const int half = gap_ms / 2, rest = gap_ms - gap_ms / 2;
+    if (song == Song::playing) {
+        frame(half, first);
+        frame(half);
+        frame(rest, second);
+    } else {
+        paused_frame(10, first);
+        paused_frame(half);
+        paused_frame(rest, second);
+    }
+}
 
 void PlayerRig::put_in_air(float height, float air_time)
 {

@@ -13,10 +13,6 @@
 #include "shell/frame_time.h"
 #include "shell/key_map.h"
 
-// Puts the score, the pop-ups, the flip counters, the tap times, the camera lift and the
-// screen span back to their start-of-run values.
-void reset_player_globals();
-
 // Terrain shapes, as height curves of song time (seconds → 0…1; height = 50 + 400 × value).
 namespace terrain {
 std::function<float(float)> flat(float value = 0.25f);
@@ -41,6 +37,12 @@ public:
     void paused_frame(int clock_ms, std::initializer_list<int> held = {});
     // Lets the pimber run on until it stands on the ground under its x.
     void settle();
+    // A double tap: `first` held for a frame, a frame with nothing held, then `second` held, the two
+    // presses `gap_ms` apart on the system clock. With the song paused the world stands still under
+    // the taps; while it plays, each of the three frames moves the song on by gap_ms / 2.
+    enum class Song { paused, playing };
+    void double_tap(std::initializer_list<int> first, std::initializer_list<int> second, int gap_ms,
+                    Song song = Song::paused);
 
     // Lifts the pimber into the air at screen y `height`, as after a jump of `air_time` s.
     void put_in_air(float height, float air_time = 0.5f);

@@ -1,3 +1,4 @@
+// x_session.cpp — commands against the X server, and the lock that lets one test at a time drive it.
 #include "x_session.h"
 
 #include <fcntl.h>
@@ -26,7 +27,9 @@ XInputLock::XInputLock()
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     for (char& c : display)
         if (c == '/' || c == ':') c = '_';
-    fd_ = ::open(("/tmp/quenvale-x-input" + display + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // In the build tree, where the end-to-end scripts take the same lock: nothing is left outside it.
+    fd_ = ::open((std::string(QUENVALE_BINARY_DIR) + "/tests/x-input" + display + ".lock").c_str(),
+                 O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ >= 0) ::flock(fd_, LOCK_EX);
 }
 

@@ -14,6 +14,7 @@
 #include "tools/song_synth/song_synth.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -37,11 +38,9 @@ protected:
     {
         gc = GraphicContext::offscreen();
         gc.clear(Colour::white);
-        show_spectrum_view = false;
-        show_envelope_view = false;
-        visible_seconds = 4.0f;
+        reset_program_state();
     }
-    void TearDown() override { show_spectrum_view = false; }
+    void TearDown() override { reset_program_state(); }
     GraphicContext gc;
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "analysis/analysis_views.h"
@@ -15,7 +14,9 @@
 #include "shell/dev_keys.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"
+#include "support/test_pictures.h"
 #include "tools/song_synth/song_synth.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ bool column_has(const GraphicContext& gc, float x, int y, const Colour& colour)
     for (int dx = -1; dx <= 2; ++dx)
         if (gc.read_pixel(static_cast<int>(x) + dx, y) == rgba(colour)) return true;
     return false;
-}
-
-// Saves a picture for a person to look at when QUENVALE_SHOT_DIR names a directory.
-void keep_picture(const GraphicContext& gc, const std::string& name)
-{
-    if (const char* dir = std::getenv("QUENVALE_SHOT_DIR")) gc.save_png(std::string(dir) + "/" + name);
 }
 
 bool is_not_white(std::uint32_t c) { return c != 0xFFFFFFFFu; }
@@ -58,12 +53,11 @@ protected:
     {
         gc = GraphicContext::offscreen();
         gc.clear(Colour::white);
-        visible_seconds = 4.0f;
+        reset_program_state();
     }
     void TearDown() override
     {
-        visible_seconds = 4.0f;
-        show_spectrum_view = show_envelope_view = false;
+        reset_program_state();
         envelope.clear();
     }
     GraphicContext gc;
@@ -142,7 +136,7 @@ TEST_F(AnalysisViews, UpdateDrawsTheViewsOverARealLookingSong)
     for (float t = 5.0f; t < 6.0f; t += 1.0f / 60) update_analysis(gc, t);
     gc.clear(Colour::white);
     update_analysis(gc, 6.0f);
-    keep_picture(gc, "analysis_spectrum_view.png");
+    test_pictures::keep(gc, "analysis_spectrum_view.png");
     for (const Colour* colour : {&Colour::red, &Colour::green, &Colour::salmon})
         EXPECT_GT(offscreen::count_where(gc, [&](std::uint32_t c) { return c == rgba(*colour); }), 0);
     const offscreen::PixelBox bars = offscreen::box_where(gc, is_not_white);
@@ -152,7 +146,7 @@ TEST_F(AnalysisViews, UpdateDrawsTheViewsOverARealLookingSong)
     show_envelope_view = true;
     gc.clear(Colour::white);
     update_analysis(gc, 6.0f);
-    keep_picture(gc, "analysis_envelope_view.png");
+    test_pictures::keep(gc, "analysis_envelope_view.png");
     EXPECT_GT(offscreen::count_where(gc, [](std::uint32_t c) { return c == rgba(Colour::blue); }), 100);
     EXPECT_GT(offscreen::count_where(gc, [](std::uint32_t c) { return c == rgba(Colour::orange); }), 10);
     // Nothing of the envelope below y = 206 or right of x = 1006.

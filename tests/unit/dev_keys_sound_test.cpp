@@ -13,6 +13,7 @@
 #include "shell/dev_keys.h"
 #include "shell/frame_time.h"
 #include "shell/key_map.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -26,18 +27,12 @@ protected:
 
     void SetUp() override
     {
-        reset();
+        reset_program_state();
         sound = make_headless_sound_of_length(200400, 8000, false);
         player->angle = 0;
         player->boosting = false;
     }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        visible_seconds = 4.0f;
-        speed_cap = 1.0f;
-        slow_motion_enabled = show_debug_text = show_spectrum_view = show_envelope_view = false;
-    }
+    void TearDown() override { reset_program_state(); }
 
     // One game frame of 1/60 s real time with these keys held: the clock, the keys, slow motion.
     void frame(std::initializer_list<int> held = {})

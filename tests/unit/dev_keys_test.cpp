@@ -8,6 +8,7 @@
 #include "platform/key_codes.h"
 #include "shell/dev_keys.h"
 #include "shell/key_map.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ struct Keyboard {
 
 class DevKeys : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        visible_seconds = 4.0f;
-        speed_cap = 1.0f;
-        slow_motion_enabled = show_debug_text = show_spectrum_view = show_envelope_view = false;
-    }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     Keyboard keyboard;
 };
 

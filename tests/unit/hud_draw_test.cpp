@@ -1,7 +1,6 @@
 // The HUD drawn over a song: end marks, the light-blue progress bar, the word image, and the
 // F10 texts, compared pixel for pixel with a frame made of the same parts.
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <gtest/gtest.h>
@@ -14,6 +13,8 @@
 #include "shell/dev_keys.h"
 #include "shell/hud.h"
 #include "support/menu_test_support.h"
+#include "support/test_pictures.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -28,13 +29,8 @@ protected:
         sound = make_headless_sound_of_length(200400, 8000, true).release();
     }
 
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        visible_seconds = 4.0f;
-        show_debug_text = false;
-    }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
 
     static PixelBuffer hud_at(std::uint32_t position_ms)
     {
@@ -64,10 +60,7 @@ protected:
 
     static int differing(const PixelBuffer& a, const PixelBuffer& b) { return pixels_differing(a, b, 0, 0, 1024, 768); }
 
-    static void save_screenshot(const char* name)
-    {
-        if (const char* dir = std::getenv("QUENVALE_SCREENSHOT_DIR")) gc->save_png(std::string(dir) + "/" + name);
-    }
+    static void save_screenshot(const char* name) { test_pictures::keep(*gc, name); }
 
     static GraphicContext* gc;
     static Sound* sound;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "level/parallax_layer.h"
 #include "level/terrain_strips.h"
@@ -15,6 +16,8 @@
 #include "shell/dev_keys.h"
 #include "shell/song_over.h"
 #include "support/level_fixtures.h"
+#include "support/test_pictures.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ class Drawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_fixtures::reset_level_globals();
+        reset_program_state();
         world = level_fixtures::make_world([](float) { return 0.25f; }, 60);  // heights 150
         world->background_image = solid(1024, 768, sky);
         world->hill_image = split(1026, 1024, hill_a, hill_b, false);
@@ -84,11 +87,18 @@ protected:
 
 TEST(LayerSteps, OffsetIsReducedIntoOneLoop)
 {
-    EXPECT_EQ(layer_offset(0, 256, 0.6f), 0.0f);
-    EXPECT_EQ(layer_offset(10, 256, 0.5f), 1280.0f - 0.0f);
-    EXPECT_EQ(layer_offset(8, 256, 1), 0.0f) << "exactly 2048 comes down to 0";
-    EXPECT_EQ(layer_offset(4, 256, 1), 1024.0f);
-    EXPECT_EQ(layer_offset(1000, 256, 0.2f), std::fmod(1000 * 256 * 0.2f, 2048.0f));
+    struct Case {
+        float position_s, px_per_s, factor, offset;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, 256, 0.6f, 0, "the start"},
+        {10, 256, 0.5f, 1280, "inside the first loop"},
+        {8, 256, 1, 0, "exactly 2048 comes down to 0"},
+        {4, 256, 1, 1024, "half the loop"},
+        {1000, 256, 0.2f, std::fmod(1000 * 256 * 0.2f, 2048.0f), "many loops on"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(layer_offset(c.position_s, c.px_per_s, c.factor), c.offset) << c.what;
     // Whatever the scroll speed, the reduction ends inside the loop.
     for (float k : {std::numeric_limits<float>::infinity(), 1e30f, -256.0f, NAN}) {
         const float s = layer_offset(5, k, 0.6f);
@@ -96,31 +106,33 @@ TEST(LayerSteps, OffsetIsReducedIntoOneLoop)
     }
 }
 
+bool same_rect(const Rectf& a, const Rectf& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 TEST(LayerSteps, OneDrawUpTo1024AndTwoBeyond)
 {
-    auto at_start = layer_draws(0, 20);
-    ASSERT_EQ(at_start.size(), 1u);
-    EXPECT_EQ(at_start[0].src.left, 0);
-    EXPECT_EQ(at_start[0].src.right, 1024);
-    EXPECT_EQ(at_start[0].dest.top, 276);
-    EXPECT_EQ(at_start[0].dest.bottom, 788);
-
-    auto at_1024 = layer_draws(1024, 0);
-    ASSERT_EQ(at_1024.size(), 1u);
-    EXPECT_EQ(at_1024[0].src.left, 1024);
-    EXPECT_EQ(at_1024[0].src.right, 2048);
-
-    auto wrapped = layer_draws(1500, 0);
-    ASSERT_EQ(wrapped.size(), 2u);
-    EXPECT_EQ(wrapped[0].src.left, 1500);
-    EXPECT_EQ(wrapped[0].src.right, 2048);
-    EXPECT_EQ(wrapped[0].dest.left, 0);
-    EXPECT_EQ(wrapped[0].dest.right, 548);
-    EXPECT_EQ(wrapped[1].src.left, 0);
-    EXPECT_EQ(wrapped[1].src.right, 476);
-    EXPECT_EQ(wrapped[1].dest.left, 548);
-    EXPECT_EQ(wrapped[1].dest.right, 1024);
-    for (const auto& part : wrapped) EXPECT_EQ(part.src.width(), part.dest.width());
+    struct Case {
+        float offset, vertical_offset;
+        std::vector<ImageDraw> draws;  // src, then dest: left, top, right, bottom
+    };
+    const Case cases[] = {
+        {0, 20, {{{0, 0, 1024, 512}, {0, 276, 1024, 788}}}},
+        {1024, 0, {{{1024, 0, 2048, 512}, {0, 256, 1024, 768}}}},
+        {1500, 0, {{{1500, 0, 2048, 512}, {0, 256, 548, 768}}, {{0, 0, 476, 512}, {548, 256, 1024, 768}}}},
+        {2047.5f, 0, {{{2047.5f, 0, 2048, 512}, {0, 256, 0.5f, 768}}, {{0, 0, 1023.5f, 512}, {0.5f, 256, 1024, 768}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const std::vector<ImageDraw> draws = layer_draws(c.offset, c.vertical_offset);
+        ASSERT_EQ(draws.size(), c.draws.size());
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            EXPECT_TRUE(same_rect(draws[i].src, c.draws[i].src)) << "source of draw " << i;
+            EXPECT_TRUE(same_rect(draws[i].dest, c.draws[i].dest)) << "destination of draw " << i;
+            EXPECT_EQ(draws[i].src.width(), draws[i].dest.width()) << "drawn at its own scale";
+        }
+    }
 }
 
 TEST_F(Drawing, StripsSkipPointsUnder1PxFromTheLastStrip)
@@ -315,10 +327,10 @@ TEST_F(Drawing, AnySpanEndsTheDrawing)
 namespace {
 
 // The real images on a hilly terrain, a few seconds into the song, with clouds and glass planes;
-// saved for a look under /tmp/level.
+// kept for a look when pictures are asked for.
 TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
 {
-    level_fixtures::reset_level_globals();
+    reset_program_state();
     GraphicContext canvas = GraphicContext::offscreen();
     auto world = level_fixtures::make_world(
         [](float t) { return 0.35f + 0.25f * std::sin(t * 0.9f) + 0.1f * std::sin(t * 3.1f); }, 60);
@@ -336,7 +348,7 @@ TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
     world->glass_planes.front()->sprite.update(200);  // shattering, third frame
     canvas.clear(Colour::ghost_white);
     world->draw(canvas);
-    canvas.save_png("/tmp/level/world_day.png");
+    test_pictures::keep(canvas, "world_day.png");
     EXPECT_NE(canvas.read_pixel(10, 767), canvas.read_pixel(10, 5)) << "terrain over the sky";
 
     level_fixtures::HeldKeys f2{key_code::f2};
@@ -345,15 +357,14 @@ TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
     camera_lift = 150;
     canvas.clear(Colour::ghost_white);
     world->draw(canvas);
-    canvas.save_png("/tmp/level/world_lights_lifted.png");
+    test_pictures::keep(canvas, "world_lights_lifted.png");
 
     song_over = true;
     score = 1234;
     canvas.clear(Colour::ghost_white);
     world->draw(canvas);
-    canvas.save_png("/tmp/level/world_final_score.png");
-    song_over = false;
-    peak_map.clear();
+    test_pictures::keep(canvas, "world_final_score.png");
+    reset_program_state();
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "analysis/band_detection.h"
 #include "support/level_fixtures.h"
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/dev_keys.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -25,16 +27,22 @@ class Glass : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_fixtures::reset_level_globals();
-        world = level_fixtures::make_world(flat(), 60);
+        reset_program_state();
         player = std::make_unique<Player>(gc);
         // Far from every plane unless a test puts it near one.
         player->x = -5000;
         player->y = -5000;
-        // A first frame at time 0 so the kept world time of any earlier test is forgotten.
+        start_over();
+    }
+    // A fresh world with no planes and no detections; a first frame at time 0, so the kept world
+    // time of any earlier test or row is forgotten.
+    void start_over()
+    {
+        peak_map.clear();
+        world = level_fixtures::make_world(flat(), 60);
         world->update_glass_planes(FrameTime{0, 0}, gc, *player);
     }
-    void TearDown() override { peak_map.clear(); }
+    void TearDown() override { reset_program_state(); }
 
     // One glass step at world time t (the current point follows it), with a frame step of dt.
     void step(float t, float dt = 0.02f)
@@ -110,61 +118,67 @@ TEST_F(Glass, ADetectionSpawnsOnePlaneOnePointShortOfTheRightEdge)
     EXPECT_EQ(plane.sprite.get_frame_count(), 5);
 }
 
-TEST_F(Glass, PlanesAreAtLeast126PointsApart)
+// The screen's span in seconds decides two reaches: a new plane stands its whole seconds ahead of
+// the current point (one point short), while the spacing to the newest plane is counted from the
+// span itself. Only with a whole-second span are the two the same.
+struct SpanCase {
+    float visible_seconds;
+    std::uint32_t spawn_ahead;    // points from trunc(time × 200) to a new plane
+    std::uint32_t spacing_reach;  // points from the current point to where the spacing is counted
+};
+const SpanCase span_cases[] = {{4, 799, 799}, {4.25f, 799, 849}, {3.5f, 599, 699}};
+
+TEST_F(Glass, SpacingBoundaryIsStrictAndCountedFromTheSpan)
 {
-    peak_map[FreqRange::band_0] = true;
-    std::vector<std::uint32_t> spawned;
-    for (int f = 0; f < 1200; ++f) {
-        // The world time on a 5-ms grid keeps current point = trunc(time × 200) in second 2.
-        const float t = 2.0f + f * 0.0025f;
-        const std::size_t before = world->glass_planes.size();
-        const std::uint32_t newest = before ? world->glass_planes.back()->point_index : 0;
-        step(t);
-        if (world->glass_planes.size() > before) {
-            const std::uint32_t c = world->current_index;
-            EXPECT_EQ(world->glass_planes.back()->point_index,
-                      static_cast<std::uint32_t>(static_cast<double>(t) * 200) + 799);
-            if (before) { EXPECT_GT(static_cast<double>(c) + 799 - newest, 125.0) << t; }
-            spawned.push_back(world->glass_planes.back()->point_index);
+    for (const SpanCase& span : span_cases) {
+        SCOPED_TRACE(span.visible_seconds);
+        visible_seconds = span.visible_seconds;
+        start_over();
+        peak_map[FreqRange::band_1] = true;
+        step(2.0f);
+        ASSERT_EQ(world->glass_planes.size(), 1u);
+        EXPECT_EQ(world->glass_planes.back()->point_index, 400 + span.spawn_ahead);
+        const std::uint32_t c = world->current_index;
+        // d = c + reach − newest: 125 blocks, 126 spawns.
+        world->glass_planes.back()->point_index = c + span.spacing_reach - 125;
+        step(2.0f);
+        EXPECT_EQ(world->glass_planes.size(), 1u);
+        world->glass_planes.back()->point_index = c + span.spacing_reach - 126;
+        step(2.0f);
+        EXPECT_EQ(world->glass_planes.size(), 2u);
+    }
+}
+
+TEST_F(Glass, InARunOfDetectionsPlanesKeepTheSpacing)
+{
+    for (const SpanCase& span : span_cases) {
+        SCOPED_TRACE(span.visible_seconds);
+        visible_seconds = span.visible_seconds;
+        start_over();
+        peak_map[FreqRange::band_0] = true;
+        // A new plane waits until the current point has moved this far past the previous spawn.
+        const std::uint32_t least_gap = 126 - (span.spacing_reach - span.spawn_ahead);
+        std::vector<std::uint32_t> spawned;
+        for (int f = 0; f < 1200; ++f) {
+            // The world time on a 5-ms grid keeps current point = trunc(time × 200) in second 2.
+            const float t = 2.0f + f * 0.0025f;
+            const std::size_t before = world->glass_planes.size();
+            const std::uint32_t newest = before ? world->glass_planes.back()->point_index : 0;
+            step(t);
+            if (world->glass_planes.size() > before) {
+                const std::uint32_t c = world->current_index;
+                EXPECT_EQ(world->glass_planes.back()->point_index,
+                          static_cast<std::uint32_t>(static_cast<double>(t) * 200) + span.spawn_ahead);
+                if (before) { EXPECT_GT(static_cast<double>(c) + span.spacing_reach - newest, 125.0) << t; }
+                spawned.push_back(world->glass_planes.back()->point_index);
+            }
+        }
+        ASSERT_GE(spawned.size(), 4u);
+        for (std::size_t i = 1; i < spawned.size(); ++i) {
+            EXPECT_GE(spawned[i] - spawned[i - 1], least_gap);
+            EXPECT_LE(spawned[i] - spawned[i - 1], least_gap + 1);
         }
     }
-    ASSERT_GE(spawned.size(), 4u);
-    for (std::size_t i = 1; i < spawned.size(); ++i) {
-        EXPECT_GE(spawned[i] - spawned[i - 1], 126u);
-        EXPECT_LE(spawned[i] - spawned[i - 1], 127u);
-    }
-}
-
-TEST_F(Glass, SpacingBoundaryIsStrict)
-{
-    peak_map[FreqRange::band_0] = true;
-    move_world_to(*world, 2.0f);
-    const std::uint32_t c = world->current_index;
-    // d = c + 799 − n: 125 does not spawn, 126 does.
-    add_plane(c + 799 - 125, 300);
-    step(2.0f);
-    EXPECT_EQ(world->glass_planes.size(), 1u);
-    world->glass_planes.back()->point_index = c + 799 - 126;
-    step(2.0f);
-    EXPECT_EQ(world->glass_planes.size(), 2u);
-}
-
-TEST_F(Glass, AQuarterSecondMoreSpanMovesTheSpacingButNotThePlane)
-{
-    visible_seconds = 4.25f;
-    peak_map[FreqRange::band_1] = true;
-    step(2.0f);
-    ASSERT_EQ(world->glass_planes.size(), 1u);
-    const std::uint32_t base = 400;
-    EXPECT_EQ(world->glass_planes.back()->point_index, base + 799);
-    const std::uint32_t c = world->current_index;
-    // The spacing counts 849 points ahead of the current point: a newest plane at c + 849 − 125 blocks.
-    world->glass_planes.back()->point_index = c + 849 - 125;
-    step(2.0f);
-    EXPECT_EQ(world->glass_planes.size(), 1u);
-    world->glass_planes.back()->point_index = c + 849 - 126;
-    step(2.0f);
-    EXPECT_EQ(world->glass_planes.size(), 2u);
 }
 
 TEST_F(Glass, HitTestTruncatesPositionsAndCallsTheRuleOnce)

@@ -8,6 +8,8 @@
 #include "platform/graphic_context.h"
 #include "shell/random.h"
 #include "support/level_fixtures.h"
+#include "support/test_pictures.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ class Lights : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        set_random_state(1);
+        reset_program_state();  // the random generator at 1: the run's first lights
         backdrop = std::make_unique<LightsBackdrop>(gc);
     }
     GraphicContext gc;
@@ -273,7 +275,7 @@ TEST_F(Lights, DrawGivesEachSpriteItsAlphaAndTheLightsScale)
     EXPECT_EQ(backdrop->light_a->get_scale_x(), 0.75f);
     EXPECT_EQ(backdrop->light_b->get_scale_y(), 0.75f);
     for (const auto& wisp : backdrop->wisps) EXPECT_EQ(wisp->get_alpha(), 1.0f);
-    canvas.save_png("/tmp/level/lights_backdrop.png");
+    test_pictures::keep(canvas, "lights_backdrop.png");
 }
 
 }  // namespace

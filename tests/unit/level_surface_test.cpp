@@ -6,6 +6,7 @@
 
 #include "support/level_fixtures.h"
 #include "shell/dev_keys.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::function<float(float)> flat(float v = 0.25f)
 
 class Surface : public ::testing::Test {
 protected:
-    void SetUp() override { level_fixtures::reset_level_globals(); }
+    void SetUp() override { reset_program_state(); }
 };
 
 TEST_F(Surface, CurrentPointFollowsTheWorldTimeAndNeverRunsAhead)

@@ -5,6 +5,7 @@
 
 #include "level/terrain_sampling.h"
 #include "support/level_fixtures.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(CalmFlags, OnePassVarianceMatchesTheFormulaStepByStep)
 
 TEST(WorldConstruction, SamplesTheTerrainAndStartsAtTimeZero)
 {
-    level_fixtures::reset_level_globals();
+    reset_program_state();
     GraphicContext gc;
     World world(gc, 180.9f, flat_curve);
     EXPECT_EQ(world.time, 0);

@@ -7,6 +7,7 @@
 #include "platform/key_codes.h"
 #include "player/player.h"
 #include "shell/random.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class WorldUpdate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_fixtures::reset_level_globals();
+        reset_program_state();
         world = level_fixtures::make_world(flat(), 60);
         player = std::make_unique<Player>(gc);
     }

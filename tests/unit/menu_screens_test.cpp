@@ -1,11 +1,11 @@
 // The title, tutorial and credits screens: moving between them, starting the game, hover states
 // across screens, and what each screen and the loading frame draw.
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <gtest/gtest.h>
 
 #include "support/menu_test_support.h"
+#include "support/test_pictures.h"
 #include "menus/menus.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
@@ -73,10 +73,7 @@ protected:
         return gc->read_pixels();
     }
 
-    static void save_screenshot(const char* name)
-    {
-        if (const char* dir = std::getenv("QUENVALE_SCREENSHOT_DIR")) gc->save_png(std::string(dir) + "/" + name);
-    }
+    static void save_screenshot(const std::string& name) { test_pictures::keep(*gc, name); }
 
     static GraphicContext* gc;
 };
@@ -286,13 +283,13 @@ TEST_F(MenuScreens, BubbleTextsShowOnlyWhileHovered)
     EXPECT_EQ(pixels_differing(plain, landing_shown, 265, 250, 315, 272), 0);
     EXPECT_GT(pixels_differing(plain, landing_shown, 904, 229, 1024, 279), 20);
 
-    if (std::getenv("QUENVALE_SCREENSHOT_DIR")) {
+    if (!test_pictures::folder().empty()) {
         const std::pair<int, int> spots[] = {{150, 360}, {490, 270}, {620, 90}, {770, 120}, {690, 380}, {920, 290}};
         int n = 0;
         for (auto [x, y] : spots) {
             update_menus(mouse_at(x, y, false));
             drawn();
-            save_screenshot(("menu_tutorial_bubble_" + std::to_string(n++) + ".png").c_str());
+            save_screenshot("menu_tutorial_bubble_" + std::to_string(n++) + ".png");
         }
     }
 }

@@ -15,6 +15,7 @@ using key_code::right;
 using key_code::space;
 using key_code::up;
 
+constexpr PlayerRig::Song playing = PlayerRig::Song::playing;
 constexpr float flat_ground_y = 768 - (50 + 400 * 0.25f);  // 618
 
 TEST(PlayerGround, FirstFrameSnapsToTheGround)
@@ -330,9 +331,7 @@ TEST(PlayerFlip, BackwardDoubleTapFlipsAndCountsHalfTurns)
     PlayerRig rig(terrain::flat());
     rig.settle();
     rig.put_in_air(-4000);
-    rig.frame(20, {left});
-    rig.frame(20);
-    rig.frame(20, {up});
+    rig.double_tap({left}, {up}, 40, playing);
     ASSERT_EQ(rig.player->flip_dir, 1);
     EXPECT_TRUE(rig.player->flipping);
     EXPECT_EQ(rig.player->state, PlayerState::Flipping);
@@ -363,9 +362,7 @@ TEST(PlayerFlip, ForwardDoubleTapFlipsNoseDown)
     PlayerRig rig(terrain::flat());
     rig.settle();
     rig.put_in_air(-2000);
-    rig.frame(20, {right});
-    rig.frame(20);
-    rig.frame(20, {down});
+    rig.double_tap({right}, {down}, 40, playing);
     ASSERT_EQ(rig.player->flip_dir, 2);
     const float start = rig.player->angle;
     rig.frame(20);
@@ -396,13 +393,9 @@ TEST(PlayerFlip, TapTimingDecidesStartStopAndTies)
         rig.settle();
         rig.put_in_air(-2000);
         if (c.both_second) {
-            rig.paused_frame(10, {left, right});
-            rig.paused_frame(c.gap_ms / 2);
-            rig.paused_frame(c.gap_ms - c.gap_ms / 2, {left, right});
+            rig.double_tap({left, right}, {left, right}, c.gap_ms);
         } else {
-            rig.paused_frame(10, {c.first});
-            rig.paused_frame(c.gap_ms / 2);
-            rig.paused_frame(c.gap_ms - c.gap_ms / 2, {c.second});
+            rig.double_tap({c.first}, {c.second}, c.gap_ms);
         }
         EXPECT_EQ(rig.player->flip_dir, c.expected_dir);
         EXPECT_EQ(rig.player->flipping, c.expected_dir != 0);
@@ -414,9 +407,7 @@ TEST(PlayerFlip, SingleTapStopsARunningFlip)
     PlayerRig rig(terrain::flat());
     rig.settle();
     rig.put_in_air(-2000);
-    rig.frame(20, {left});
-    rig.frame(20);
-    rig.frame(20, {left});
+    rig.double_tap({left}, {left}, 40, playing);
     ASSERT_TRUE(rig.player->flipping);
     rig.frames(20, 20);
     rig.frame(20, {right});
@@ -429,9 +420,7 @@ TEST(PlayerFlip, NothingIsRecordedOnTheGround)
 {
     PlayerRig rig(terrain::flat());
     rig.settle();
-    rig.frame(20, {left});
-    rig.frame(20);
-    rig.frame(20, {left});
+    rig.double_tap({left}, {left}, 40, playing);
     EXPECT_EQ(rig.player->flip_dir, 0);
     EXPECT_EQ(last_left_tap_ms, 0);
 }
@@ -481,9 +470,7 @@ TEST(PlayerFly, SpaceTapsExactly200MsApartStartFlyingOnCalmGround)
         PlayerRig rig(terrain::flat());
         rig.settle();
         ASSERT_TRUE(rig.world->points[rig.world->current_index].calm);
-        rig.paused_frame(10, {space});
-        rig.paused_frame(gap / 2);
-        rig.paused_frame(gap - gap / 2, {space});
+        rig.double_tap({space}, {space}, gap);
         EXPECT_EQ(rig.player->flying, flies);
     }
 }
@@ -492,9 +479,7 @@ TEST(PlayerFly, APressThatStartsNothingBeginsTheNextDoubleTap)
 {
     PlayerRig rig(terrain::flat());
     rig.settle();
-    rig.paused_frame(10, {space});
-    rig.paused_frame(100);
-    rig.paused_frame(101, {space});
+    rig.double_tap({space}, {space}, 201);
     ASSERT_FALSE(rig.player->flying);
     rig.paused_frame(100);
     rig.paused_frame(100, {space});
@@ -506,9 +491,7 @@ TEST(PlayerFly, RoughGroundDoesNotLetItFly)
     PlayerRig rig(terrain::calm_then_rough(0));
     rig.settle();
     ASSERT_FALSE(rig.world->points[rig.world->current_index].calm);
-    rig.paused_frame(10, {space});
-    rig.paused_frame(50);
-    rig.paused_frame(50, {space});
+    rig.double_tap({space}, {space}, 100);
     EXPECT_FALSE(rig.player->flying);
 }
 
@@ -517,13 +500,9 @@ TEST(PlayerFly, DoubleTapInTheAirFliesAndClearsTheJump)
     PlayerRig rig(terrain::flat());
     rig.settle();
     rig.put_in_air(300);
-    rig.frame(20, {left});
-    rig.frame(20);
-    rig.frame(20, {left});
+    rig.double_tap({left}, {left}, 40, playing);
     ASSERT_TRUE(rig.player->flipping);
-    rig.frame(20, {space});
-    rig.frame(20);
-    rig.frame(20, {space});
+    rig.double_tap({space}, {space}, 40, playing);
     EXPECT_TRUE(rig.player->flying);
     EXPECT_FALSE(rig.player->airborne);
     EXPECT_FALSE(rig.player->flipping);
@@ -535,9 +514,7 @@ TEST(PlayerFly, FliesWithoutGravityOrGround)
 {
     PlayerRig rig(terrain::flat());
     rig.settle();
-    rig.paused_frame(10, {space});
-    rig.paused_frame(50);
-    rig.paused_frame(50, {space});
+    rig.double_tap({space}, {space}, 100);
     ASSERT_TRUE(rig.player->flying);
     rig.frames(25, 20, {down});
     EXPECT_NEAR(rig.player->angle, 0.4f, 1e-4);
@@ -557,9 +534,7 @@ TEST(PlayerFly, EndsOverRoughGroundAndFallsFromItsFlyingSpeed)
     // Calm windows of 1000 points until about 10 s of terrain; the third window holds rough hills.
     PlayerRig rig(terrain::calm_then_rough(10.5f));
     while (rig.play_ms < 5000) rig.frame(20);
-    rig.paused_frame(10, {space});
-    rig.paused_frame(50);
-    rig.paused_frame(50, {space});
+    rig.double_tap({space}, {space}, 100);
     ASSERT_TRUE(rig.player->flying);
     rig.frames(5, 20, {up});  // a little nose-up: it climbs slowly
     const float angle = rig.player->angle;

@@ -31,6 +31,7 @@
 #include "shell/frames.h"
 #include "shell/key_map.h"
 #include "shell/song_over.h"
+#include "support/test_pictures.h"
 #include "tools/song_synth/song_synth.h"
 
 namespace fs = std::filesystem;
@@ -183,7 +184,7 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
     EXPECT_TRUE(show_debug_text && show_spectrum_view && show_envelope_view);
     EXPECT_FALSE(slow_motion_enabled);
     EXPECT_FLOAT_EQ(visible_seconds, 4.0f);
-    gc.save_png((fs::temp_directory_path() / "quenvale-playthrough-final.png").string());
+    test_pictures::keep(gc, "playthrough_final.png");
 
     // Boosting and then flying through the planes on calm ground scores; the run beats the stored 0,
     // so the file holds exactly one record of it.

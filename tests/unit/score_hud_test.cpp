@@ -5,7 +5,10 @@
 
 #include "platform/graphic_context.h"
 #include "player/score.h"
-#include "support/player_rig.h"
+#include "shell/frame_time.h"
+#include "support/offscreen_pictures.h"
+#include "support/program_state.h"
+#include "support/test_pictures.h"
 
 namespace {
 
@@ -28,8 +31,8 @@ bool dark(std::uint32_t c) { return r(c) < 90 && g(c) < 90 && b(c) < 90; }
 
 class ScoreHud : public ::testing::Test {
 protected:
-    void SetUp() override { reset_player_globals(); }
-    void TearDown() override { reset_player_globals(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     void draw()
     {
         gc.clear(Colour::ghost_white);
@@ -85,8 +88,8 @@ TEST_F(ScoreHud, PopupsAndTheComboTextAreDrawnWhereTheyStand)
     EXPECT_GT(count_in(gc, 300, 382, 450, 406, greenish), 10) << "100 px above the flip position";
 }
 
-// A picture to look at: the score display during a run with a stored best and fresh pop-ups.
-TEST_F(ScoreHud, Screenshot)
+// A run in progress: every part of the display at once, the pop-ups risen by the frame's step.
+TEST_F(ScoreHud, ARunInProgressShowsEveryPartAtOnce)
 {
     score = 1450;
     high_score = 2300;
@@ -96,10 +99,27 @@ TEST_F(ScoreHud, Screenshot)
     score_popups.push_front({215, 468, 200, Colour::dark_green});
     score_popups.push_front({215, 448, 170, Colour::dark_green});
     score_popups.push_front({500, 300, -100, Colour::red});
+    draw();
+    const offscreen::PixelBox red_before = offscreen::box_where(gc, reddish);
     update_score_popups(FrameTime{10.0f, 0.3f});
     draw();
-    gc.save_png("score_hud_screenshot.png");
-    SUCCEED() << "written to score_hud_screenshot.png in the working directory";
+    test_pictures::keep(gc, "score_hud.png");
+
+    EXPECT_GT(count_in(gc, 100, 2, 200, 26, greenish), 10) << "the score, in green";
+    EXPECT_GT(count_in(gc, 825, 705, 950, 740, not_background), 20) << "the high-score word";
+    EXPECT_GT(count_in(gc, 955, 712, 1024, 740, dark), 10) << "the stored best, in black";
+    EXPECT_GT(count_in(gc, 215, 302, 365, 326, greenish), 10) << "the combo text, 100 px above the flips";
+    EXPECT_GT(count_in(gc, 215, 424, 285, 468, greenish), 20) << "the two green pop-ups";
+    // The red pop-up is the only red, 20 px/s × 0.3 s higher and still red at 0.7 alpha (its
+    // faintest edge pixels may fade out of the test).
+    const offscreen::PixelBox red = offscreen::box_where(gc, reddish);
+    ASSERT_FALSE(red_before.empty());
+    ASSERT_FALSE(red.empty());
+    EXPECT_GE(red.left, 500);
+    EXPECT_NEAR(red.left, red_before.left, 1);
+    EXPECT_NEAR(red.right, red_before.right, 1);
+    EXPECT_NEAR(red.top, red_before.top - 6, 1);
+    EXPECT_NEAR(red.bottom, red_before.bottom - 6, 1);
 }
 
 }  // namespace

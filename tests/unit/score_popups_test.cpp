@@ -4,13 +4,14 @@
 #include "player/score.h"
 #include "support/player_rig.h"
 #include "shell/frame_time.h"
+#include "support/program_state.h"
 
 namespace {
 
 class ScorePopups : public ::testing::Test {
 protected:
-    void SetUp() override { reset_player_globals(); }
-    void TearDown() override { reset_player_globals(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
 };
 
 struct BonusCase {
@@ -30,7 +31,7 @@ TEST_F(ScorePopups, FlipBonusByFlipsAndLanding)
     for (const BonusCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.forward << " forward, " << c.backward << " backward, ok "
                                         << c.landed_ok);
-        reset_player_globals();
+        reset_program_state();
         forward_flips = c.forward;
         backward_flips = c.backward;
         score = 40;

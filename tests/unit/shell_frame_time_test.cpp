@@ -1,36 +1,33 @@
 // The frame clock follows the song's play position; it never runs backward.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "shell/app_main.h"
 #include "shell/frame_time.h"
 #include "shell/random.h"
 
-TEST(FrameTime, FirstFrameGetsTheWholePositionAsItsStep)
+TEST(FrameTime, EachStepIsThePositionsAdvanceAndNeverNegative)
 {
-    FrameTime ft{0, 0};
-    advance_frame_time(ft, 1500);
-    EXPECT_FLOAT_EQ(ft.t, 1.5f);
-    EXPECT_FLOAT_EQ(ft.dt, 1.5f);
-}
-
-TEST(FrameTime, AStillPositionGivesAZeroStep)
-{
-    FrameTime ft{0, 0};
-    advance_frame_time(ft, 2000);
-    advance_frame_time(ft, 2000);
-    EXPECT_FLOAT_EQ(ft.t, 2.0f);
-    EXPECT_EQ(ft.dt, 0.0f);
-}
-
-TEST(FrameTime, ASeekBackGivesZeroAndTheNextFrameMeasuresFromThere)
-{
-    FrameTime ft{0, 0};
-    advance_frame_time(ft, 30000);
-    advance_frame_time(ft, 20000);
-    EXPECT_FLOAT_EQ(ft.t, 20.0f);
-    EXPECT_EQ(ft.dt, 0.0f);
-    advance_frame_time(ft, 20016);
-    EXPECT_NEAR(ft.dt, 0.016f, 1e-5f);
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> positions_ms;  // the song's play position at each frame
+        float t, dt;                              // the clock after the last frame
+        float dt_within;                          // 0: exactly
+    };
+    const Case cases[] = {
+        {"the first frame gets the whole position as its step", {1500}, 1.5f, 1.5f, 0},
+        {"a still position gives a zero step", {2000, 2000}, 2.0f, 0, 0},
+        {"a seek back gives a zero step", {30000, 20000}, 20.0f, 0, 0},
+        {"the frame after a seek back measures from there", {30000, 20000, 20016}, 20.016f, 0.016f, 1e-5f},
+    };
+    for (const Case& c : cases) {
+        FrameTime ft{0, 0};
+        for (std::uint32_t position : c.positions_ms) advance_frame_time(ft, position);
+        EXPECT_FLOAT_EQ(ft.t, c.t) << c.what;
+        EXPECT_NEAR(ft.dt, c.dt, c.dt_within) << c.what;
+    }
 }
 
 TEST(FrameTime, MillisecondsBecomeSecondsThroughDoublePrecision)

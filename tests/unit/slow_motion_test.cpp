@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/dev_keys.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -25,14 +26,10 @@ class SlowMotion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        speed_cap = 1;
+        reset_program_state();
         slow_motion_enabled = true;
     }
-    void TearDown() override
-    {
-        speed_cap = 1;
-        slow_motion_enabled = false;
-    }
+    void TearDown() override { reset_program_state(); }
 };
 
 TEST_F(SlowMotion, LevelNoseAtNormalSpeedSetsNothing)

@@ -63,6 +63,14 @@ TEST(FileDialog, ReturnsTheChosenExistingFile) {
     XInputLock lock;
     const fs::path dir = fs::temp_directory_path() / ("quenvale_dialog_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    struct RemovedAtTheEnd {  // however the test ends
+        const fs::path& dir;
+        ~RemovedAtTheEnd()
+        {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } removal{dir};
     const fs::path song = dir / "song.wav";
     std::ofstream(song) << "RIFF";
     const fs::path before = fs::current_path();
@@ -76,7 +84,6 @@ TEST(FileDialog, ReturnsTheChosenExistingFile) {
     EXPECT_EQ(path, song.string());
     EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(dialog_window(title, 1), "");
-    fs::remove_all(dir);
 }
 
 }  // namespace
