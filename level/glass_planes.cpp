@@ -9,7 +9,7 @@
 #include "level/screen_span.h"
 #include "level/world.h"
 #include "player/player.h"
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 
 namespace {
 constexpr float no_screen_position = std::numeric_limits<float>::max();

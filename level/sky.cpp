@@ -1,9 +1,9 @@
 // The sky step of the world update: "F1"/"F2" choose the day sky or the lights backdrop, and the
 // day sky's clouds are made, drifted and dropped.
 #include "level/world.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
-#include "shell/random.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
+#include "shell/common/random.h"
 
 namespace {
 constexpr std::size_t most_clouds = 5;

@@ -5,8 +5,8 @@
 #include "level/camera_lift.h"
 #include "level/terrain_sampling.h"
 #include "player/player.h"
-#include "shell/data_path.h"
-#include "shell/frame_time.h"
+#include "shell/common/data_path.h"
+#include "shell/common/frame_time.h"
 
 namespace {
 constexpr double world_lag_s = 0.75;  // the world trails the song clock by this much

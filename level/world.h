@@ -8,7 +8,7 @@
 #include "level/cloud.h"
 #include "level/glass_plane.h"
 #include "level/lights_backdrop.h"
-#include "level/surface_info.h"
+#include "player/surface_info.h"
 #include "level/terrain_point.h"
 #include "platform/image.h"
 

@@ -9,8 +9,8 @@
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "player/score.h"
-#include "shell/number_to_string.h"
-#include "shell/song_over.h"
+#include "shell/common/number_to_string.h"
+#include "shell/common/song_over.h"
 
 namespace {
 constexpr float far_layer_factor = 0.2f;

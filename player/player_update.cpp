@@ -7,8 +7,8 @@
 #include "platform/system_clock.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
 
 std::int32_t last_space_tap_ms = 0;
 std::int32_t last_left_tap_ms = 0;

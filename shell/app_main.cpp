@@ -14,9 +14,9 @@
 #include "platform/sound_engine.h"
 #include "player/high_score.h"
 #include "player/player.h"
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 #include "shell/frames.h"
-#include "shell/key_map.h"
+#include "shell/common/key_map.h"
 
 namespace {
 // The terrain covers a song's whole seconds but its last, so a song under two seconds has none.

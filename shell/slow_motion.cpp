@@ -6,7 +6,7 @@
 
 #include "platform/sound_engine.h"
 #include "player/player.h"
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 
 namespace {
 constexpr float raised_nose_angle = -0.26f;  // radians; a raised nose is negative

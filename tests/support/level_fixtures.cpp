@@ -3,8 +3,8 @@
 #include "analysis/band_detection.h"
 #include "player/score.h"
 #include "shell/dev_keys.h"
-#include "shell/random.h"
-#include "shell/song_over.h"
+#include "shell/common/random.h"
+#include "shell/common/song_over.h"
 
 namespace level_fixtures {
 

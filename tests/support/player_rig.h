@@ -10,8 +10,8 @@
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
 #include "player/player.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
 
 // Puts the score, the pop-ups, the flip counters, the tap times, the camera lift and the
 // screen span back to their start-of-run values.

@@ -11,8 +11,8 @@
 #include "platform/sound_headless.h"
 #include "player/player.h"
 #include "shell/dev_keys.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
 
 namespace {
 

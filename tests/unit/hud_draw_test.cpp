@@ -10,7 +10,7 @@
 #include "platform/graphic_context.h"
 #include "platform/image.h"
 #include "platform/sound_headless.h"
-#include "shell/data_path.h"
+#include "shell/common/data_path.h"
 #include "shell/dev_keys.h"
 #include "shell/hud.h"
 #include "support/menu_test_support.h"

@@ -13,7 +13,7 @@
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/dev_keys.h"
-#include "shell/song_over.h"
+#include "shell/common/song_over.h"
 #include "support/level_fixtures.h"
 
 namespace {

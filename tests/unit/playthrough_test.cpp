@@ -27,10 +27,10 @@
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/dev_keys.h"
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 #include "shell/frames.h"
-#include "shell/key_map.h"
-#include "shell/song_over.h"
+#include "shell/common/key_map.h"
+#include "shell/common/song_over.h"
 #include "tools/song_synth/song_synth.h"
 
 namespace fs = std::filesystem;

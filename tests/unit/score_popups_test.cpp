@@ -3,7 +3,7 @@
 
 #include "player/score.h"
 #include "support/player_rig.h"
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/app_main.h"
-#include "shell/frame_time.h"
-#include "shell/random.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/random.h"
 
 TEST(FrameTime, FirstFrameGetsTheWholePositionAsItsStep)
 {

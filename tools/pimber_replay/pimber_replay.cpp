@@ -20,9 +20,9 @@
 #include "platform/system_clock.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
-#include "shell/number_to_string.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
+#include "shell/common/number_to_string.h"
 #include "tools/song_synth/song_synth.h"
 
 namespace {

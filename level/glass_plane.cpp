@@ -1,7 +1,7 @@
 #include "level/glass_plane.h"
 
-#include "shell/data_path.h"
-#include "shell/number_to_string.h"
+#include "shell/common/data_path.h"
+#include "shell/common/number_to_string.h"
 
 std::unique_ptr<Sprite> glass_template;
 
