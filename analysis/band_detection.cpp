@@ -28,8 +28,8 @@ void on_band_peak(GraphicContext& gc, int mode, music::FreqRange band, bool hit)
     if (mode == 1) {
         peak_map[band] = hit;
     } else if (mode == 0 && hit && show_spectrum_view) {
-        const BandSpec& spec = band_table[static_cast<int>(band)];
-        peak_label_font(gc).draw_text(gc, spec.label_x, 200, "Peak!", Colour::black);
+        const BandLimits& limits = band_table[static_cast<int>(band)];
+        peak_label_font(gc).draw_text(gc, limits.label_x, 200, "Peak!", Colour::black);
     }
 }
 
@@ -49,7 +49,7 @@ void detect_all_bands(int mode, GraphicContext& gc)
         std::deque<float>& history = band_histories[band][mode];
         // The band is bound in by value; small enough for the wrapper to hold without allocating.
         const std::function<void(bool)> bound = [&callback, band](bool hit) { callback(band, hit); };
-        const BandSpec& spec = band_table[b];
-        detect_band_peak(spec.first_bin, spec.end_bin, history, spec.min_level, spec.factor, bound);
+        const BandLimits& limits = band_table[b];
+        detect_band_peak(limits.first_bin, limits.end_bin, history, limits.min_level, limits.factor, bound);
     }
 }

@@ -136,8 +136,8 @@ TEST_F(AnalysisViews, ShorterSpanStretchesFewerSegmentsOverTheSameWidth)
 
 TEST_F(AnalysisViews, UpdateDrawsTheViewsOverARealLookingSong)
 {
-    const song_synth::SongSpec spec = song_synth::demo_song(20);
-    analysis_fixtures::build_from(song_synth::to_s16(song_synth::render(spec)), 44100, 2);
+    const song_synth::SongPlan plan = song_synth::demo_song(20);
+    analysis_fixtures::build_from(song_synth::to_s16(song_synth::render(plan)), 44100, 2);
     show_spectrum_view = true;
     for (float t = 5.0f; t < 6.0f; t += 1.0f / 60) update_analysis(gc, t);
     gc.clear(Colour::white);

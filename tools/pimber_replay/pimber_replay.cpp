@@ -100,16 +100,16 @@ private:
 // Kicks ten times a second under a loudness that climbs for 1.2 s and drops within 0.3 s.
 std::string write_hill_song(double length_s)
 {
-    song_synth::SongSpec spec;
-    spec.length_s = length_s;
-    for (double t = 0.05; t < length_s; t += 0.1) spec.hits.push_back({t, song_synth::HitKind::kick, 150, 0.9, 0.05});
-    spec.tones.push_back({0, length_s, 440, 0.05, -1});
+    song_synth::SongPlan plan;
+    plan.length_s = length_s;
+    for (double t = 0.05; t < length_s; t += 0.1) plan.hits.push_back({t, song_synth::HitKind::kick, 150, 0.9, 0.05});
+    plan.tones.push_back({0, length_s, 440, 0.05, -1});
     for (double t = 0; t < length_s; t += 1.5) {
-        spec.loudness.push_back({t, 0.12});
-        spec.loudness.push_back({t + 1.2, 1.0});
+        plan.loudness.push_back({t, 0.12});
+        plan.loudness.push_back({t + 1.2, 1.0});
     }
     const std::string path = "pimber_replay_hills.wav";
-    song_synth::write_song(path, spec, song_synth::SampleDepth::s16);
+    song_synth::write_song(path, plan, song_synth::SampleDepth::s16);
     return path;
 }
 
