@@ -8,7 +8,7 @@
 #include "platform/colour.h"
 #include "platform/font.h"
 #include "platform/graphic_context.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 std::map<music::FreqRange, bool> peak_map;
 

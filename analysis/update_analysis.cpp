@@ -3,7 +3,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/band_detection.h"
 #include "analysis/spectrum.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 void update_analysis(GraphicContext& gc, float t)
 {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/sound_engine.h"
+#include "shell/common/dev_settings.h"
 #include "shell/common/key_map.h"
 
 namespace {

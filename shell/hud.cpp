@@ -5,7 +5,7 @@
 #include "platform/image.h"
 #include "platform/sound_engine.h"
 #include "shell/common/data_path.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "shell/common/number_to_string.h"
 
 namespace {

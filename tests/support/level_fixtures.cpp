@@ -2,7 +2,7 @@
 
 #include "analysis/band_detection.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "shell/common/random.h"
 #include "shell/common/song_over.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/system_clock.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 void reset_player_globals()
 {

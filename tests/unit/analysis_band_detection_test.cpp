@@ -10,7 +10,7 @@
 #include "analysis/spectrum.h"
 #include "analysis/update_analysis.h"
 #include "platform/graphic_context.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "tools/song_synth/song_synth.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"

@@ -12,7 +12,7 @@
 #include "analysis/update_analysis.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"
 #include "tools/song_synth/song_synth.h"

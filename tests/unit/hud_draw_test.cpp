@@ -11,7 +11,7 @@
 #include "platform/image.h"
 #include "platform/sound_headless.h"
 #include "shell/common/data_path.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "shell/hud.h"
 #include "support/menu_test_support.h"
 

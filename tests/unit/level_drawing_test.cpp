@@ -12,7 +12,7 @@
 #include "platform/key_codes.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "shell/common/song_over.h"
 #include "support/level_fixtures.h"
 

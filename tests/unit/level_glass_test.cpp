@@ -9,7 +9,7 @@
 #include "support/level_fixtures.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "player/high_score.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "shell/common/frame_time.h"
 #include "shell/frames.h"
 #include "shell/common/key_map.h"
