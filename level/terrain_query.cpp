@@ -40,6 +40,12 @@ float World::screen_x_of(std::uint32_t index) const
     return (points[index].time - points[current_index].time) * (1024 / effective_visible_seconds());
 }
 
+bool World::current_point_calm() const
+{
+    // A world without terrain has no calm ground to fly from.
+    return current_index < points.size() && points[current_index].calm;
+}
+
 SurfaceInfo World::surface_at(float x) const
 {
     SurfaceInfo info;

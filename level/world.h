@@ -8,6 +8,7 @@
 #include "level/cloud.h"
 #include "level/glass_plane.h"
 #include "level/lights_backdrop.h"
+#include "player/ground.h"
 #include "player/surface_info.h"
 #include "level/terrain_point.h"
 #include "platform/image.h"
@@ -21,7 +22,7 @@ class Player;
 // The world's vertical scroll in pixels, 0…400, rising while the pimber flies.
 extern float camera_lift;
 
-class World {
+class World final : public Ground {
 public:
     World(GraphicContext& gc, float song_length, const PeakSpline& curve);
     // The same level from any height curve (song time in s → 0…1); the song's curve is one of them.
@@ -36,7 +37,8 @@ public:
 
     void update_current_index();
     float screen_x_of(std::uint32_t index) const;
-    SurfaceInfo surface_at(float x) const;
+    SurfaceInfo surface_at(float x) const override;
+    bool current_point_calm() const override;
 
     void update_glass_planes(const FrameTime& frame_time, GraphicContext& gc, Player& player);
     void spawn_glass_plane(GraphicContext& gc);
