@@ -25,9 +25,9 @@ Font& peak_label_font(GraphicContext& gc)
 
 void on_band_peak(GraphicContext& gc, int mode, music::FreqRange band, bool hit)
 {
-    if (mode == 1) {
+    if (mode == look_ahead_pass) {
         peak_map[band] = hit;
-    } else if (mode == 0 && hit && show_spectrum_view) {
+    } else if (mode == current_pass && hit && show_spectrum_view) {
         const BandLimits& limits = band_table[static_cast<int>(band)];
         peak_label_font(gc).draw_text(gc, limits.label_x, 200, "Peak!", Colour::black);
     }
@@ -36,7 +36,7 @@ void on_band_peak(GraphicContext& gc, int mode, music::FreqRange band, bool hit)
 void detect_all_bands(int mode, GraphicContext& gc)
 {
     peak_label_font(gc);
-    if (mode != 0 && mode != 1) return;
+    if (mode != current_pass && mode != look_ahead_pass) return;
 
     // Each band's pair of histories, indexed by mode; a band's pair appears on its first use.
     static std::map<music::FreqRange, std::array<std::deque<float>, 2>> band_histories;

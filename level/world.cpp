@@ -33,7 +33,7 @@ World::World(GraphicContext& gc, float song_length, const std::function<float(fl
       to_fly_word(gc, data_path("text/word_to-fly.png")),
       clouds(),
       cloud_images(),
-      sky_mode(0),
+      sky_mode(day_sky),
       glass_planes(),
       lights(gc)
 {

@@ -5,6 +5,7 @@
 #include <memory>
 #include "platform/sprite.h"
 #include "player/player_state.h"
+#include "shell/common/screen_size.h"
 
 class GraphicContext;
 class Ground;
@@ -41,7 +42,7 @@ public:
         tumbling_sprite, trail_sprite;
     PlayerState state = PlayerState::Running;
     float x = 215;
-    float y = 768;
+    float y = screen_height;
     float vy = 0;
     float angle = 0;
     float charge = 0;

@@ -17,6 +17,7 @@
 #include "shell/common/frame_time.h"
 #include "shell/frames.h"
 #include "shell/common/key_map.h"
+#include "shell/common/screen_size.h"
 
 namespace {
 // The terrain covers a song's whole seconds but its last, so a song under two seconds has none.
@@ -53,7 +54,7 @@ int app_main(const std::vector<std::string>& args)
     }
 
     const std::string window_title = make_window_title(music_path);
-    DisplayWindow window(window_title, 1024, 768);
+    DisplayWindow window(window_title, screen_width, screen_height);
     window.set_close_handler(&on_window_close);
 
     GraphicContext gc = window.get_gc();
