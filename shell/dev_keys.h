@@ -13,8 +13,8 @@ constexpr float min_playback_speed = 0.05f;
 void handle_dev_keys(const KeyMap& keys, Sound* sound);
 
 // The pieces of the above that need no sound, for the game's tests.
-float lowered_visible_seconds(float seconds);          // one press of "7"
-float raised_visible_seconds(float seconds);           // one press of "8"
+float lowered_visible_seconds(float seconds);  // one press of "7"
+float raised_visible_seconds(float seconds);   // one press of "8"
 float floored_playback_speed(float speed);
-std::uint32_t position_seeked_back(std::uint32_t ms);  // one press of "9": never before 0
-std::uint32_t position_seeked_ahead(std::uint32_t ms); // one press of "0"
+std::uint32_t position_seeked_back(std::uint32_t ms);   // one press of "9": never before 0
+std::uint32_t position_seeked_ahead(std::uint32_t ms);  // one press of "0"

@@ -210,8 +210,8 @@ void menu_frames(GraphicContext& gc)
     save(gc, "menu_loading.png");
     show(play_button->x + 20, play_button->y + 20, "menu_title.png");
     in_tutorial = true;
-    MenuButton* bubbles[] = {charge_bubble, glass_bubble, take_off_bubble, steer_bubble,
-                             flip_bubble, down_slope_bubble, landing_bubble};
+    MenuButton* bubbles[] = {charge_bubble, glass_bubble,      take_off_bubble, steer_bubble,
+                             flip_bubble,   down_slope_bubble, landing_bubble};
     for (int hovered = 0; hovered < 7; hovered += 3)
         show(bubbles[hovered]->x + 20, bubbles[hovered]->y + 20, "menu_tutorial_" + std::to_string(hovered) + ".png");
     in_tutorial = false;
