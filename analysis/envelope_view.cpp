@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/analysis_views.h"
+#include "analysis/envelope_view.h"
 #include "analysis/envelope.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"

@@ -1,6 +1,7 @@
 #include "analysis/update_analysis.h"
 
-#include "analysis/analysis_views.h"
+#include "analysis/envelope_view.h"
+#include "analysis/spectrum_view.h"
 #include "analysis/band_detection.h"
 #include "analysis/spectrum.h"
 #include "shell/common/dev_settings.h"

@@ -1,4 +1,4 @@
-#include "player/score.h"
+#include "player/score_hud.h"
 
 #include "platform/font.h"
 #include "platform/graphic_context.h"

@@ -8,6 +8,7 @@
 #include "player/high_score.h"
 #include "player/player.h"
 #include "player/score.h"
+#include "player/score_hud.h"
 #include "shell/common/frame_time.h"
 #include "shell/common/key_map.h"
 #include "shell/common/song_over.h"

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/analysis_views.h"
+#include "analysis/envelope_view.h"
+#include "analysis/spectrum_view.h"
 #include "analysis/envelope.h"
 #include "analysis/spectrum.h"
 #include "analysis/update_analysis.h"

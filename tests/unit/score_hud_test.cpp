@@ -5,6 +5,7 @@
 
 #include "platform/graphic_context.h"
 #include "player/score.h"
+#include "player/score_hud.h"
 #include "support/player_rig.h"
 
 namespace {

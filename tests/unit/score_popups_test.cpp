@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "player/score.h"
+#include "player/score_hud.h"
 #include "support/player_rig.h"
 #include "shell/common/frame_time.h"
 

@@ -21,6 +21,7 @@
 #include "platform/sound_headless.h"
 #include "player/player.h"
 #include "player/score.h"
+#include "player/score_hud.h"
 #include "shell/common/frame_time.h"
 #include "shell/common/key_map.h"
 #include "shell/common/screen_size.h"
