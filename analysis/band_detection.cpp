@@ -8,7 +8,7 @@
 #include "platform/colour.h"
 #include "platform/font.h"
 #include "platform/graphic_context.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 std::map<music::FreqRange, bool> peak_map;
 
@@ -25,18 +25,18 @@ Font& peak_label_font(GraphicContext& gc)
 
 void on_band_peak(GraphicContext& gc, int mode, music::FreqRange band, bool hit)
 {
-    if (mode == 1) {
+    if (mode == look_ahead_pass) {
         peak_map[band] = hit;
-    } else if (mode == 0 && hit && show_spectrum_view) {
-        const BandSpec& spec = band_table[static_cast<int>(band)];
-        peak_label_font(gc).draw_text(gc, spec.label_x, 200, "Peak!", Colour::black);
+    } else if (mode == current_pass && hit && show_spectrum_view) {
+        const BandLimits& limits = band_table[static_cast<int>(band)];
+        peak_label_font(gc).draw_text(gc, limits.label_x, 200, "Peak!", Colour::black);
     }
 }
 
 void detect_all_bands(int mode, GraphicContext& gc)
 {
     peak_label_font(gc);
-    if (mode != 0 && mode != 1) return;
+    if (mode != current_pass && mode != look_ahead_pass) return;
 
     // Each band's pair of histories, indexed by mode; a band's pair appears on its first use.
     static std::map<music::FreqRange, std::array<std::deque<float>, 2>> band_histories;
@@ -49,7 +49,7 @@ void detect_all_bands(int mode, GraphicContext& gc)
         std::deque<float>& history = band_histories[band][mode];
         // The band is bound in by value; small enough for the wrapper to hold without allocating.
         const std::function<void(bool)> bound = [&callback, band](bool hit) { callback(band, hit); };
-        const BandSpec& spec = band_table[b];
-        detect_band_peak(spec.first_bin, spec.end_bin, history, spec.min_level, spec.factor, bound);
+        const BandLimits& limits = band_table[b];
+        detect_band_peak(limits.first_bin, limits.end_bin, history, limits.min_level, limits.factor, bound);
     }
 }

@@ -7,7 +7,7 @@
 
 #include "analysis/freq_range.h"
 
-struct BandSpec {
+struct BandLimits {
     int first_bin;    // the band reads first_bin … end_bin − 1
     int end_bin;
     float min_level;  // a hit needs at least this much
@@ -16,7 +16,7 @@ struct BandSpec {
 };
 
 // Bins 5, 10, 40, 102 and 225 fall between bands and are read by no detector.
-inline constexpr std::array<BandSpec, music::freq_range_count> band_table = {{
+inline constexpr std::array<BandLimits, music::freq_range_count> band_table = {{
     {0, 5, 150, 2, 75},
     {6, 10, 30, 4, 270},
     {11, 40, 30, 4, 400},

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/analysis_views.h"
+#include "analysis/envelope_view.h"
 #include "analysis/envelope.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 namespace {
 constexpr double left = 5, axis_y = 105, graph_width = 1000, half_height = 100;

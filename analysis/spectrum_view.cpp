@@ -1,6 +1,7 @@
+#include "analysis/spectrum_view.h"
+
 #include <cmath>
 
-#include "analysis/analysis_views.h"
 #include "analysis/spectrum.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"

@@ -1,7 +1,5 @@
 #include "level/camera_lift.h"
 
-#include "level/world.h"
-
 float camera_lift = 0;
 
 namespace {

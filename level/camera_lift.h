@@ -1,5 +1,8 @@
 // camera_lift.h — the world's vertical scroll: up at 1000 px/s while the pimber flies, down at 250 px/s.
 #pragma once
 
-// One frame's step of camera_lift (declared in world.h), kept within 0…400.
+// The world's vertical scroll in pixels, 0…400, rising while the pimber flies.
+extern float camera_lift;
+
+// One frame's step of camera_lift, kept within 0…400.
 void update_camera_lift(bool flying, float dt);

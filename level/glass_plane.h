@@ -8,8 +8,12 @@
 class GraphicContext;
 
 struct GlassPlane {
+    // The values of state.
+    static constexpr std::int32_t intact = 0;
+    static constexpr std::int32_t shattered = 1;
+
     Sprite sprite;
-    std::int32_t state = 0;  // 0 intact, 1 shattered
+    std::int32_t state = intact;
     std::uint32_t point_index = 0;
     float y = 0;
 };

@@ -9,10 +9,9 @@
 #include "level/screen_span.h"
 #include "level/world.h"
 #include "player/player.h"
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 
 namespace {
-constexpr float no_screen_position = std::numeric_limits<float>::max();
 constexpr double min_spacing_points = 125;  // a new plane needs more than this many points to the newest
 constexpr float crest_rise_px = 50;         // ground this much higher before the plane counts as a crest
 constexpr float steep_near_side = -0.05f;   // slope difference that makes the near side steeper than the top
@@ -37,13 +36,6 @@ bool to_whole_pixels(float value, std::int32_t& out)
 }
 }  // namespace
 
-bool pimber_meets_plane(std::int32_t px, std::int32_t py, std::int32_t gx, std::int32_t gy)
-{
-    // In 64 bits so that no sum can overflow, whatever the positions.
-    const std::int64_t x = px, y = py, plane_x = gx, plane_y = gy;
-    return x - 40 < plane_x + 64 && plane_x < x + 40 && y - 50 < plane_y && plane_y - 128 < y;
-}
-
 void World::update_glass_planes(const FrameTime& frame_time, GraphicContext& gc, Player& player)
 {
     const int ms = static_cast<int>(static_cast<double>(frame_time.dt) * 1000.0);
@@ -63,15 +55,15 @@ void World::update_glass_planes(const FrameTime& frame_time, GraphicContext& gc,
         if (!to_whole_pixels(plane_x, gx) || !to_whole_pixels(plane->y, gy) || !to_whole_pixels(player.x, px) ||
             !to_whole_pixels(player.y, py))
             continue;
-        if (pimber_meets_plane(px, py, gx, gy) && plane->state == 0) {
+        if (pimber_meets_plane(px, py, gx, gy) && plane->state == GlassPlane::intact) {
             plane->sprite.restart();
-            plane->state = 1;
+            plane->state = GlassPlane::shattered;
             player.on_glass_hit();
         }
     }
 
     for (GlassPlane* plane : glass_planes)
-        if (plane->state == 1) plane->sprite.update(ms);
+        if (plane->state == GlassPlane::shattered) plane->sprite.update(ms);
 
     while (!glass_planes.empty() && glass_planes.front()->point_index < current_index) {
         delete glass_planes.front();
@@ -81,7 +73,7 @@ void World::update_glass_planes(const FrameTime& frame_time, GraphicContext& gc,
     if (!any_band_detected()) return;
     if (!glass_planes.empty()) {
         const double newest = glass_planes.back()->point_index;
-        const double d = static_cast<double>(current_index) + static_cast<double>(effective_visible_seconds()) * 200 -
+        const double d = static_cast<double>(current_index) + static_cast<double>(effective_visible_seconds()) * terrain_points_per_second -
                          1 - newest;
         if (!(d > min_spacing_points)) return;
     }
@@ -91,17 +83,17 @@ void World::update_glass_planes(const FrameTime& frame_time, GraphicContext& gc,
 void World::spawn_glass_plane(GraphicContext& gc)
 {
     (void)gc;
-    const std::int32_t base = static_cast<std::int32_t>(static_cast<double>(time) * 200);
+    const std::int32_t base = static_cast<std::int32_t>(static_cast<double>(time) * terrain_points_per_second);
     // The whole seconds only: one point short of the right edge while the span is a whole number.
     const std::int32_t whole_seconds = static_cast<std::int32_t>(effective_visible_seconds());
-    const std::int32_t p = whole_seconds * 200 + base - 1;
+    const std::int32_t p = whole_seconds * terrain_points_per_second + base - 1;
     // Only with a span under 1 s at the very start: a plane before the first point would never be
     // passed, and as the newest plane it would block every later one.
     if (p < 0) return;
 
     auto* plane = new GlassPlane;
     plane->sprite = glass_template ? glass_template->clone() : Sprite();
-    plane->state = 0;
+    plane->state = GlassPlane::intact;
     plane->point_index = static_cast<std::uint32_t>(p);
     glass_planes.push_back(plane);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/random.h"
+#include "shell/common/random.h"
 
 namespace {
 double random_fraction() { return random_draw() / 32767.0; }

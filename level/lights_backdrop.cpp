@@ -1,8 +1,8 @@
 #include "level/lights_backdrop.h"
 
-#include "shell/data_path.h"
-#include "shell/number_to_string.h"
-#include "shell/random.h"
+#include "shell/common/data_path.h"
+#include "shell/common/number_to_string.h"
+#include "shell/common/random.h"
 
 namespace {
 constexpr float show_ms = 3000;         // one light's show: fade in, hold, second sprite, fade out

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "shell/common/screen_size.h"
+
 namespace {
 constexpr float loop_px = 2048;
-constexpr float screen_px = 1024;
+constexpr float screen_px = screen_width;
 constexpr float band_top = 256;
-constexpr float band_bottom = 768;
+constexpr float band_bottom = screen_height;
 constexpr float band_rows = 512;
 }  // namespace
 

@@ -1,14 +1,10 @@
 #include "level/screen_span.h"
 
-#include "shell/dev_keys.h"
-
-namespace {
-constexpr float fallback_visible_seconds = 0.25f;
-}
+#include "shell/common/dev_settings.h"
 
 float effective_visible_seconds()
 {
     // Negated so that a NaN falls back as well.
-    if (!(visible_seconds > 0)) return fallback_visible_seconds;
+    if (!(visible_seconds > 0)) return min_visible_seconds;
     return visible_seconds;
 }

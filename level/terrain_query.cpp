@@ -6,12 +6,12 @@
 
 #include "level/screen_span.h"
 #include "level/world.h"
+#include "shell/common/screen_size.h"
 
 namespace {
-constexpr float no_screen_position = std::numeric_limits<float>::max();
 constexpr std::uint32_t slope_reach = 20;  // points either side of the ground the slope is taken over
 // Ground for a world without terrain (a song too short to sample): flat, at the terrain's lowest height.
-constexpr float empty_world_ground_y = 768.0f - 50.0f;
+constexpr float empty_world_ground_y = screen_height - 50.0f;
 }  // namespace
 
 void World::update_current_index()
@@ -23,7 +23,7 @@ void World::update_current_index()
     }
     // The exact product (a float times 200 always fits a double), truncated toward zero: the same
     // whole number the glass planes take as their base point, so spacing and placement agree.
-    const double scaled = static_cast<double>(time) * 200;
+    const double scaled = static_cast<double>(time) * terrain_points_per_second;
     const std::uint64_t c = scaled > 0 ? static_cast<std::uint64_t>(std::min(scaled, 1e18)) : 0;
     if (c >= count) {
         current_index = static_cast<std::uint32_t>(count - 1);
@@ -37,7 +37,13 @@ void World::update_current_index()
 float World::screen_x_of(std::uint32_t index) const
 {
     if (index >= points.size() || current_index >= points.size()) return no_screen_position;
-    return (points[index].time - points[current_index].time) * (1024 / effective_visible_seconds());
+    return (points[index].time - points[current_index].time) * (screen_width / effective_visible_seconds());
+}
+
+bool World::current_point_calm() const
+{
+    // A world without terrain has no calm ground to fly from.
+    return current_index < points.size() && points[current_index].calm;
 }
 
 SurfaceInfo World::surface_at(float x) const
@@ -54,7 +60,7 @@ SurfaceInfo World::surface_at(float x) const
     std::uint32_t a = current_index;
     while (a < count && screen_x_of(a) <= x) ++a;
     if (a >= count) a = count - 1;
-    info.surface_y = 768 - points[a].height;
+    info.surface_y = screen_height - points[a].height;
 
     const std::uint32_t b = a < slope_reach ? 0 : a - slope_reach;
     // Near the end the slope is taken over the points before a alone.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "level/world.h"
+#include "shell/common/screen_size.h"
 
 namespace {
 constexpr float texture_width = 1024;
@@ -22,7 +23,7 @@ std::vector<ImageDraw> terrain_strips(const World& world, float px_per_s, float 
     const float song_px = world.points[world.current_index].time * px_per_s;
     float last_x = -1;
     // One second's width past the right edge.
-    const double reach = std::trunc(static_cast<double>(world.current_index) + (visible_span_s + 1) * 200);
+    const double reach = std::trunc(static_cast<double>(world.current_index) + (visible_span_s + 1) * terrain_points_per_second);
     const std::uint64_t end = reach > 0 ? static_cast<std::uint64_t>(std::fmin(reach, 1e18)) : 0;
 
     for (std::uint64_t i = world.current_index; i < end && i < count; ++i) {
@@ -35,7 +36,7 @@ std::vector<ImageDraw> terrain_strips(const World& world, float px_per_s, float 
             static_cast<std::int64_t>(std::trunc(u)) % 2048 < 1024 ? band_a_bottom : band_b_bottom;
         const float h = world.points[i].height;
         strips.push_back({{v, band_bottom - h, v + strip_width, band_bottom},
-                          {x, 768 - h + lift, x + strip_width, 768 + lift}});
+                          {x, screen_height - h + lift, x + strip_width, screen_height + lift}});
         last_x = x;
     }
     return strips;

@@ -5,8 +5,8 @@
 #include "level/camera_lift.h"
 #include "level/terrain_sampling.h"
 #include "player/player.h"
-#include "shell/data_path.h"
-#include "shell/frame_time.h"
+#include "shell/common/data_path.h"
+#include "shell/common/frame_time.h"
 
 namespace {
 constexpr double world_lag_s = 0.75;  // the world trails the song clock by this much
@@ -33,7 +33,7 @@ World::World(GraphicContext& gc, float song_length, const std::function<float(fl
       to_fly_word(gc, data_path("text/word_to-fly.png")),
       clouds(),
       cloud_images(),
-      sky_mode(0),
+      sky_mode(day_sky),
       glass_planes(),
       lights(gc)
 {

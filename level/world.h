@@ -5,10 +5,12 @@
 #include <functional>
 #include <list>
 #include <vector>
+#include "level/camera_lift.h"
 #include "level/cloud.h"
 #include "level/glass_plane.h"
 #include "level/lights_backdrop.h"
-#include "level/surface_info.h"
+#include "player/ground.h"
+#include "player/surface_info.h"
 #include "level/terrain_point.h"
 #include "platform/image.h"
 
@@ -18,11 +20,12 @@ class PeakSpline;
 struct FrameTime;
 class Player;
 
-// The world's vertical scroll in pixels, 0…400, rising while the pimber flies.
-extern float camera_lift;
-
-class World {
+class World final : public Ground {
 public:
+    // The values of sky_mode.
+    static constexpr std::int32_t day_sky = 0;     // the still background with drifting clouds
+    static constexpr std::int32_t lights_sky = 1;  // the lights backdrop
+
     World(GraphicContext& gc, float song_length, const PeakSpline& curve);
     // The same level from any height curve (song time in s → 0…1); the song's curve is one of them.
     World(GraphicContext& gc, float song_length, const std::function<float(float)>& curve);
@@ -36,7 +39,8 @@ public:
 
     void update_current_index();
     float screen_x_of(std::uint32_t index) const;
-    SurfaceInfo surface_at(float x) const;
+    SurfaceInfo surface_at(float x) const override;
+    bool current_point_calm() const override;
 
     void update_glass_planes(const FrameTime& frame_time, GraphicContext& gc, Player& player);
     void spawn_glass_plane(GraphicContext& gc);
@@ -54,7 +58,7 @@ public:
     Image to_fly_word;
     std::list<Cloud> clouds;
     Image cloud_images[5];
-    std::int32_t sky_mode = 0;
+    std::int32_t sky_mode = day_sky;
     std::deque<GlassPlane*> glass_planes;
     LightsBackdrop lights;
 };

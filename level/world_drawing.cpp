@@ -9,8 +9,9 @@
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "player/score.h"
-#include "shell/number_to_string.h"
-#include "shell/song_over.h"
+#include "shell/common/number_to_string.h"
+#include "shell/common/screen_size.h"
+#include "shell/common/song_over.h"
 
 namespace {
 constexpr float far_layer_factor = 0.2f;
@@ -34,7 +35,7 @@ void World::draw(GraphicContext& gc)
 {
     static const Font final_score_font(gc, "Tahoma", 20);
 
-    if (sky_mode == 1)
+    if (sky_mode == lights_sky)
         lights.draw(gc);
     else
         background_image.draw(gc, 0, 0);
@@ -42,14 +43,14 @@ void World::draw(GraphicContext& gc)
     // Without terrain there is no scroll position: the sky alone, and the final score at the end.
     if (current_index < points.size()) {
         const float span = effective_visible_seconds();
-        const float k = 1024 / span;
+        const float k = screen_width / span;
         const float tc = points[current_index].time;
 
         // The far layer rises by up to 20 px as the camera lifts; the sea stays put.
         draw_layer(gc, cloud_layer_image, layer_offset(tc, k, far_layer_factor), (1 - camera_lift / 400) * 20);
         draw_layer(gc, sea_image, layer_offset(tc, k, mid_layer_factor), 0);
 
-        if (sky_mode == 0)
+        if (sky_mode == day_sky)
             for (const Cloud& cloud : clouds) cloud_images[cloud.image_index].draw(gc, cloud.x, cloud.y + camera_lift);
 
         for (const ImageDraw& strip : terrain_strips(*this, k, span, camera_lift))
@@ -57,8 +58,7 @@ void World::draw(GraphicContext& gc)
 
         for (const GlassPlane* plane : glass_planes) {
             const float x = screen_x_of(plane->point_index);
-            // Past the last point a plane has no place on (or near) the screen.
-            if (x == std::numeric_limits<float>::max()) continue;
+            if (x == no_screen_position) continue;
             plane->sprite.draw(gc, x, plane->y);
             draw::box(gc, x, plane->y, x + 1, plane->y + 1, Colour::blue);
         }

@@ -3,7 +3,7 @@
 
 #include "menus/menu_sprite.h"
 #include "platform/image.h"
-#include "shell/data_path.h"
+#include "shell/common/data_path.h"
 
 bool in_tutorial = false;
 bool in_credits = false;

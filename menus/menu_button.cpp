@@ -4,7 +4,7 @@
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
 #include "platform/key_codes.h"
-#include "shell/data_path.h"
+#include "shell/common/data_path.h"
 
 Font bubble_font;
 

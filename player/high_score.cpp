@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "player/score.h"
-#include "shell/data_path.h"
-#include "shell/number_to_string.h"
+#include "shell/common/data_path.h"
+#include "shell/common/number_to_string.h"
 
 bool high_score_saved = false;
 

@@ -1,8 +1,8 @@
 #include "player/load_animation.h"
 
 #include "platform/pixel_buffer.h"
-#include "shell/data_path.h"
-#include "shell/number_to_string.h"
+#include "shell/common/data_path.h"
+#include "shell/common/number_to_string.h"
 
 std::unique_ptr<Sprite> load_animation(const std::string& folder, GraphicContext& gc)
 {

@@ -3,7 +3,7 @@
 
 #include "platform/pixel_buffer.h"
 #include "player/load_animation.h"
-#include "shell/data_path.h"
+#include "shell/common/data_path.h"
 
 Player::Player(GraphicContext& gc)
 {

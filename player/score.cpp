@@ -1,6 +1,6 @@
 #include "player/score.h"
 
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 
 int score = 0;
 int high_score = 0;

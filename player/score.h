@@ -1,11 +1,9 @@
 // score.h — the score of a run: the running score, the stored best, the flip counters of the
-// current jump, the floating pop-ups that show every change, and the score display.
+// current jump and the floating pop-ups that show every change (drawn by score_hud.h).
 #pragma once
 #include <deque>
-#include <string>
 #include "platform/colour.h"
 
-class GraphicContext;
 struct FrameTime;
 
 // One floating score text; the colour's alpha is also its remaining life (1 when pushed).
@@ -33,10 +31,3 @@ extern std::deque<ScorePopup> score_popups;  // newest at the front
 void show_flip_bonus(bool landed_ok, float x, float y);
 // Once a frame: pop-ups rise 20 px and fade by 1 per second of song time; expired ones leave.
 void update_score_popups(const FrameTime& ft);
-
-// "+" before non-negative points; drawn in the pop-up's colour, so it fades with its alpha.
-void draw_score_popup(const ScorePopup& popup, GraphicContext& gc);
-// The score display, drawn over everything else once a frame: score, stored best, pop-ups, combo text.
-void draw_score_hud(GraphicContext& gc);
-// The combo text of the current jump's flips, forward first: "60 x 2 + 50"; empty without flips.
-std::string flip_combo_text(int forward, int backward);

@@ -1,10 +1,10 @@
-#include "player/score.h"
+#include "player/score_hud.h"
 
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
-#include "shell/data_path.h"
-#include "shell/number_to_string.h"
+#include "shell/common/data_path.h"
+#include "shell/common/number_to_string.h"
 
 void draw_score_popup(const ScorePopup& popup, GraphicContext& gc)
 {

@@ -28,7 +28,7 @@ cxx=(nice -n 10 clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer
 # ---- building
 build_high_score() {
     "${cxx[@]}" -o "$out/high_score_fuzz" "$root/tools/fuzz/high_score_fuzz.cpp" \
-        "$root/player/high_score.cpp" "$root/shell/data_path.cpp" "$root/shell/number_to_string.cpp"
+        "$root/player/high_score.cpp" "$root/shell/common/data_path.cpp" "$root/shell/common/number_to_string.cpp"
 }
 build_decoder() {   # build_decoder NAME: tools/fuzz/NAME_fuzz.cpp with the whole decoder
     local libs=(sndfile libavformat libavcodec libswresample libavutil)

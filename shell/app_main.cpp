@@ -4,24 +4,23 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "analysis/envelope.h"
-#include "analysis/peak_spline.h"
-#include "level/world.h"
 #include "menus/menus.h"
 #include "platform/display_window.h"
 #include "platform/file_dialog.h"
 #include "platform/platform_setup.h"
 #include "platform/sound_engine.h"
 #include "player/high_score.h"
-#include "player/player.h"
-#include "shell/frame_time.h"
+#include "shell/common/key_map.h"
+#include "shell/common/screen_size.h"
 #include "shell/frames.h"
-#include "shell/key_map.h"
+#include "shell/start_up.h"
 
 namespace {
 // The terrain covers a song's whole seconds but its last, so a song under two seconds has none.
 constexpr float shortest_playable_song_s = 2.0f;
 }  // namespace
+
+std::string make_window_title(const std::string& path) { return "Quenvale - " + path; }
 
 void on_window_close()
 {
@@ -39,12 +38,7 @@ int app_main(const std::vector<std::string>& args)
     if (music_path.empty()) throw std::runtime_error("no music file was chosen");
 
     SoundEngine* sound_engine = create_sound_engine();
-    SoundSource* analysis_source =
-        sound_engine->add_sound_source_from_file(music_path, StreamMode::no_streaming, false);
-    analysis_source->set_forced_streaming_threshold(104857600);
-    build_envelope(*analysis_source);
-    const double decoded_seconds = analysis_source->get_play_length() / 1000.0;
-    sound_engine->remove_sound_source(analysis_source);
+    const double decoded_seconds = analyse_song(*sound_engine, music_path);
     if (decoded_seconds < shortest_playable_song_s) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", decoded_seconds);
@@ -53,7 +47,7 @@ int app_main(const std::vector<std::string>& args)
     }
 
     const std::string window_title = make_window_title(music_path);
-    DisplayWindow window(window_title, 1024, 768);
+    DisplayWindow window(window_title, screen_width, screen_height);
     window.set_close_handler(&on_window_close);
 
     GraphicContext gc = window.get_gc();
@@ -67,11 +61,7 @@ int app_main(const std::vector<std::string>& args)
     Sound* sound = sound_engine->play_2d(music_path, false, true, true, StreamMode::auto_detect, false);
     const float song_length = static_cast<float>(sound->get_play_length() / 1000.0);
 
-    PeakSpline spline;
-    World world(gc, song_length, spline);
-    Player player(gc);
-
-    FrameTime frame_time{0, 0};
+    Game game(gc, song_length);
     load_high_score(music_path);
 
     for (;;) {
@@ -83,7 +73,7 @@ int app_main(const std::vector<std::string>& args)
     }
     sound->set_is_paused(false);
 
-    GameFrameContext frame{gc, keys, keyboard, sound, frame_time, world, player, music_path};
+    GameFrameContext frame{gc, keys, keyboard, sound, game.frame_time, game.world, game.player, music_path};
     while (run_game_frame(frame)) {
         window.flip(1);
         window.process_messages();

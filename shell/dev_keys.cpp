@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "platform/sound_engine.h"
-#include "shell/key_map.h"
+#include "shell/common/dev_settings.h"
+#include "shell/common/key_map.h"
 
 namespace {
 constexpr float visible_seconds_step = 0.25f;

@@ -8,11 +8,14 @@
 #include "player/high_score.h"
 #include "player/player.h"
 #include "player/score.h"
+#include "player/score_hud.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
+#include "shell/common/song_over.h"
 #include "shell/dev_keys.h"
-#include "shell/frame_time.h"
 #include "shell/hud.h"
-#include "shell/key_map.h"
-#include "shell/song_over.h"
+#include "shell/slow_motion.h"
+#include "shell/toggle_keys.h"
 
 TitleOutcome run_title_frame(GraphicContext& gc, KeyMap& keys, const InputDevice& keyboard,
                              const InputDevice& mouse)

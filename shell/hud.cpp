@@ -4,9 +4,9 @@
 #include "platform/graphic_context.h"
 #include "platform/image.h"
 #include "platform/sound_engine.h"
-#include "shell/data_path.h"
-#include "shell/dev_keys.h"
-#include "shell/number_to_string.h"
+#include "shell/common/data_path.h"
+#include "shell/common/dev_settings.h"
+#include "shell/common/number_to_string.h"
 
 namespace {
 constexpr float bar_left = 400;

@@ -1,12 +1,14 @@
 // The slow-motion effect: the song, and with it the whole game, slows while the pimber's nose
 // points up, and comes back to normal speed afterwards. Rates are per second of song time.
-#include "shell/dev_keys.h"
+#include "shell/slow_motion.h"
 
 #include <algorithm>
 
 #include "platform/sound_engine.h"
 #include "player/player.h"
-#include "shell/frame_time.h"
+#include "shell/common/dev_settings.h"
+#include "shell/common/frame_time.h"
+#include "shell/dev_keys.h"
 
 namespace {
 constexpr float raised_nose_angle = -0.26f;  // radians; a raised nose is negative
@@ -14,6 +16,8 @@ constexpr float straight_up_angle = -1.57f;
 constexpr float slowing_rate = 0.8f;         // speed lost per second of song time
 constexpr float recovery_rate = 0.4f;        // speed regained per second of song time
 }  // namespace
+
+float speed_cap = 1.0f;
 
 std::optional<float> slow_motion_speed(float dt, float angle, float s)
 {

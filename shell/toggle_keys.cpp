@@ -1,7 +1,8 @@
 // The debug toggles. They run late in the frame, so a flip shows from the next frame on.
-#include "shell/dev_keys.h"
+#include "shell/toggle_keys.h"
 
-#include "shell/key_map.h"
+#include "shell/common/dev_settings.h"
+#include "shell/common/key_map.h"
 
 void handle_toggle_keys(const KeyMap& keys)
 {

@@ -10,8 +10,8 @@
 #include "level/world.h"
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
 
 namespace level_fixtures {
 

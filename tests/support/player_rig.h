@@ -10,8 +10,8 @@
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
 #include "player/player.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
 
 // Terrain shapes, as height curves of song time (seconds → 0…1; height = 50 + 400 × value).
 namespace terrain {

@@ -8,9 +8,10 @@
 #include "player/high_score.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
-#include "shell/random.h"
-#include "shell/song_over.h"
+#include "shell/common/dev_settings.h"
+#include "shell/slow_motion.h"
+#include "shell/common/random.h"
+#include "shell/common/song_over.h"
 
 void reset_program_state()
 {

@@ -10,7 +10,7 @@
 #include "analysis/spectrum.h"
 #include "analysis/update_analysis.h"
 #include "platform/graphic_context.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "tools/song_synth/song_synth.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"
@@ -122,9 +122,9 @@ TEST_F(BandDetection, UpdateWithBothViewsOffDrawsNothingButAdvancesTheDetectors)
 
 TEST_F(BandDetection, KickDrumsHitBandZeroInTheLookAheadPassAheadOfTheClock)
 {
-    song_synth::SongSpec spec;
-    spec.length_s = 14;
-    spec.noise_amplitude = 0.01;
+    song_synth::SongPlan plan;
+    plan.length_s = 14;
+    plan.noise_amplitude = 0.01;
     const double kicks[] = {5.0, 7.5, 9.25, 11.0};
     for (double k : kicks) {
         song_synth::Hit hit;
@@ -133,9 +133,9 @@ TEST_F(BandDetection, KickDrumsHitBandZeroInTheLookAheadPassAheadOfTheClock)
         hit.frequency_hz = 120;
         hit.amplitude = 0.9;
         hit.decay_s = 0.1;
-        spec.hits.push_back(hit);
+        plan.hits.push_back(hit);
     }
-    analysis_fixtures::build_from(song_synth::to_s16(song_synth::render(spec)), 44100, 2);
+    analysis_fixtures::build_from(song_synth::to_s16(song_synth::render(plan)), 44100, 2);
 
     std::vector<float> hit_times;
     for (int frame = 0; frame < 60 * 10; ++frame) {

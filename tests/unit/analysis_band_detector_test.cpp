@@ -21,7 +21,7 @@ struct Verdicts {
     }
 };
 
-void set_band(const BandSpec& band, float maximum)
+void set_band(const BandLimits& band, float maximum)
 {
     for (int i = 0; i < spectrum_bins; ++i) spectrum[i].magnitude = 0;
     spectrum[band.first_bin].magnitude = maximum / 2;
@@ -29,7 +29,7 @@ void set_band(const BandSpec& band, float maximum)
 }
 
 // Runs the band's detector once with the given maximum; true on a hit.
-bool detect(const BandSpec& band, std::deque<float>& history, float maximum)
+bool detect(const BandLimits& band, std::deque<float>& history, float maximum)
 {
     Verdicts v;
     set_band(band, maximum);
@@ -55,7 +55,7 @@ TEST(BandDetector, TableMatchesTheBands)
 
 TEST(BandDetector, FirstCallNeverHits)
 {
-    for (const BandSpec& band : band_table) {
+    for (const BandLimits& band : band_table) {
         std::deque<float> history;
         EXPECT_FALSE(detect(band, history, 5000));
         EXPECT_EQ(history.size(), 1u);
@@ -64,7 +64,7 @@ TEST(BandDetector, FirstCallNeverHits)
 
 TEST(BandDetector, NeverHitsOnTwoCallsInARow)
 {
-    for (const BandSpec& band : band_table) {
+    for (const BandLimits& band : band_table) {
         std::deque<float> history;
         for (int i = 0; i < 10; ++i) detect(band, history, 1);
         ASSERT_TRUE(detect(band, history, 1000));
@@ -128,7 +128,7 @@ TEST(BandDetector, OnlyTheBandsOwnBinsCount)
 
 TEST(BandDetector, AllZeroBinsNeverHit)
 {
-    for (const BandSpec& band : band_table) {
+    for (const BandLimits& band : band_table) {
         std::deque<float> history;
         for (int i = 0; i < 30; ++i) EXPECT_FALSE(detect(band, history, 0));
     }

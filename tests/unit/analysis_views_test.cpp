@@ -5,13 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/analysis_views.h"
+#include "analysis/envelope_view.h"
+#include "analysis/spectrum_view.h"
 #include "analysis/envelope.h"
 #include "analysis/spectrum.h"
 #include "analysis/update_analysis.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"
 #include "support/test_pictures.h"
@@ -130,8 +131,8 @@ TEST_F(AnalysisViews, ShorterSpanStretchesFewerSegmentsOverTheSameWidth)
 
 TEST_F(AnalysisViews, UpdateDrawsTheViewsOverARealLookingSong)
 {
-    const song_synth::SongSpec spec = song_synth::demo_song(20);
-    analysis_fixtures::build_from(song_synth::to_s16(song_synth::render(spec)), 44100, 2);
+    const song_synth::SongPlan plan = song_synth::demo_song(20);
+    analysis_fixtures::build_from(song_synth::to_s16(song_synth::render(plan)), 44100, 2);
     show_spectrum_view = true;
     for (float t = 5.0f; t < 6.0f; t += 1.0f / 60) update_analysis(gc, t);
     gc.clear(Colour::white);

@@ -10,9 +10,12 @@
 #include "platform/key_codes.h"
 #include "platform/sound_headless.h"
 #include "player/player.h"
+#include "shell/common/dev_settings.h"
 #include "shell/dev_keys.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
+#include "shell/slow_motion.h"
+#include "shell/toggle_keys.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
 #include "support/program_state.h"
 
 namespace {

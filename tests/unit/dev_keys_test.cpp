@@ -6,8 +6,10 @@
 
 #include "platform/input_device.h"
 #include "platform/key_codes.h"
+#include "shell/common/dev_settings.h"
 #include "shell/dev_keys.h"
-#include "shell/key_map.h"
+#include "shell/toggle_keys.h"
+#include "shell/common/key_map.h"
 #include "support/program_state.h"
 
 namespace {

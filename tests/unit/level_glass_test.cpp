@@ -10,7 +10,7 @@
 #include "support/level_fixtures.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "support/program_state.h"
 
 namespace {

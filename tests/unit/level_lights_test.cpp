@@ -6,7 +6,7 @@
 
 #include "level/lights_backdrop.h"
 #include "platform/graphic_context.h"
-#include "shell/random.h"
+#include "shell/common/random.h"
 #include "support/level_fixtures.h"
 #include "support/test_pictures.h"
 #include "support/program_state.h"

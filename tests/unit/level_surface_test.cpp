@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "support/level_fixtures.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 #include "support/program_state.h"
 
 namespace {

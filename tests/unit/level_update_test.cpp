@@ -6,7 +6,7 @@
 #include "support/level_fixtures.h"
 #include "platform/key_codes.h"
 #include "player/player.h"
-#include "shell/random.h"
+#include "shell/common/random.h"
 #include "support/program_state.h"
 
 namespace {

@@ -26,11 +26,11 @@
 #include "player/high_score.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/dev_keys.h"
-#include "shell/frame_time.h"
+#include "shell/common/dev_settings.h"
+#include "shell/common/frame_time.h"
 #include "shell/frames.h"
-#include "shell/key_map.h"
-#include "shell/song_over.h"
+#include "shell/common/key_map.h"
+#include "shell/common/song_over.h"
 #include "support/test_pictures.h"
 #include "tools/song_synth/song_synth.h"
 
@@ -91,7 +91,7 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
     RunDirectory run;
     const std::string music_path = (run.root / "play through.wav").string();
     // A steady tone with a drum hit every two seconds: calm ground to fly over, and planes to meet.
-    song_synth::SongSpec song = song_synth::tone_song(40.0, 220.0, 0.3);
+    song_synth::SongPlan song = song_synth::tone_song(40.0, 220.0, 0.3);
     for (double t = 1.0; t < 40.0; t += 2.0) song.hits.push_back({t, song_synth::HitKind::kick, 120.0, 0.9, 0.08});
     song_synth::write_song(music_path, song, song_synth::SampleDepth::s16);
 

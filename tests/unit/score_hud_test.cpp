@@ -5,7 +5,8 @@
 
 #include "platform/graphic_context.h"
 #include "player/score.h"
-#include "shell/frame_time.h"
+#include "player/score_hud.h"
+#include "shell/common/frame_time.h"
 #include "support/offscreen_pictures.h"
 #include "support/program_state.h"
 #include "support/test_pictures.h"

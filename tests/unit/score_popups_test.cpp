@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "player/score.h"
+#include "player/score_hud.h"
 #include "support/player_rig.h"
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 #include "support/program_state.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "shell/app_main.h"
-#include "shell/frame_time.h"
-#include "shell/random.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/random.h"
 
 TEST(FrameTime, EachStepIsThePositionsAdvanceAndNeverNegative)
 {

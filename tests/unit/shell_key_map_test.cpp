@@ -3,7 +3,7 @@
 
 #include "platform/input_device.h"
 #include "platform/key_codes.h"
-#include "shell/key_map.h"
+#include "shell/common/key_map.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/data_path.h"
-#include "shell/number_to_string.h"
+#include "shell/common/data_path.h"
+#include "shell/common/number_to_string.h"
 
 TEST(NumberToString, IntsArePlainDecimal)
 {

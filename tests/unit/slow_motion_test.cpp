@@ -4,7 +4,9 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include "shell/common/dev_settings.h"
 #include "shell/dev_keys.h"
+#include "shell/slow_motion.h"
 #include "support/program_state.h"
 
 namespace {

@@ -15,15 +15,15 @@ using namespace song_synth;
 namespace {
 
 // A short song with a different tone in each channel, so swapped or merged channels show.
-SongSpec channel_song(double length_s, int rate, int channels) {
-    SongSpec spec;
-    spec.length_s = length_s;
-    spec.sample_rate = rate;
-    spec.channels = channels;
-    for (int c = 0; c < channels; ++c) spec.tones.push_back({0, length_s, 220.0 * (c + 1), 0.8, c});
-    spec.hits.push_back({0.05, HitKind::kick, 150, 0.2, 0.05});
-    spec.noise_amplitude = 0.01;
-    return spec;
+SongPlan channel_song(double length_s, int rate, int channels) {
+    SongPlan plan;
+    plan.length_s = length_s;
+    plan.sample_rate = rate;
+    plan.channels = channels;
+    for (int c = 0; c < channels; ++c) plan.tones.push_back({0, length_s, 220.0 * (c + 1), 0.8, c});
+    plan.hits.push_back({0.05, HitKind::kick, 150, 0.2, 0.05});
+    plan.noise_amplitude = 0.01;
+    return plan;
 }
 
 // What a sample written at this depth reads back as in 16 bits.
@@ -76,8 +76,8 @@ TEST(SoundDecode, LosslessFilesGiveBackEverySampleWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ext) + " " + depth_name(c.depth) + " " + std::to_string(c.rate) + " Hz " +
                      std::to_string(c.channels) + " ch");
-        const SongSpec spec = channel_song(0.75, c.rate, c.channels);
-        const std::vector<float> floats = render(spec);
+        const SongPlan plan = channel_song(0.75, c.rate, c.channels);
+        const std::vector<float> floats = render(plan);
         const std::string path = dir.file(std::string("song.") + c.ext);
         write_song(path, floats, c.rate, c.channels, c.depth, c.kind);
 
@@ -85,7 +85,7 @@ TEST(SoundDecode, LosslessFilesGiveBackEverySampleWritten) {
         EXPECT_EQ(song->path, path);
         EXPECT_EQ(song->channel_count, c.channels);
         EXPECT_EQ(song->sample_rate, c.rate);
-        ASSERT_EQ(song->frame_count(), frame_count(spec));
+        ASSERT_EQ(song->frame_count(), frame_count(plan));
         EXPECT_EQ(song->play_length_ms(), 750u);
         std::int64_t mismatches = 0, first_bad = -1;
         for (std::size_t i = 0; i < floats.size(); ++i)

@@ -14,7 +14,7 @@
 #include "analysis/update_analysis.h"
 #include "platform/graphic_context.h"
 #include "platform/sound_engine.h"
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 namespace {
 

@@ -1,28 +1,31 @@
 // pimber_replay <song> <out-prefix> [seconds] [max-shots] — plays a song (or, for the song "--hills", a
 // synthesised one whose loudness swings hard, so its terrain has steep climbs and sharp crests) on an offscreen picture with a scripted
-// player at 60 frames a second of song time, and writes contact sheets <out-prefix>-1.png, -2.png, …
+// player at 60 frames a second of song time, each one the game's own frame, and writes contact sheets <out-prefix>-1.png, -2.png, …
 // of the frames where the pimber's state changes, each labelled with the song time, the state and
 // the score. Prints one line per event.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "analysis/envelope.h"
-#include "analysis/peak_spline.h"
-#include "analysis/update_analysis.h"
 #include "level/world.h"
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
 #include "platform/key_codes.h"
 #include "platform/sound_engine.h"
+#include "platform/sound_headless.h"
 #include "platform/system_clock.h"
+#include "player/high_score.h"
 #include "player/player.h"
 #include "player/score.h"
-#include "shell/frame_time.h"
-#include "shell/key_map.h"
-#include "shell/number_to_string.h"
+#include "player/take_off.h"
+#include "shell/common/frame_time.h"
+#include "shell/common/key_map.h"
+#include "shell/common/number_to_string.h"
+#include "shell/frames.h"
+#include "shell/start_up.h"
 #include "tools/song_synth/song_synth.h"
 
 namespace {
@@ -100,16 +103,16 @@ private:
 // Kicks ten times a second under a loudness that climbs for 1.2 s and drops within 0.3 s.
 std::string write_hill_song(double length_s)
 {
-    song_synth::SongSpec spec;
-    spec.length_s = length_s;
-    for (double t = 0.05; t < length_s; t += 0.1) spec.hits.push_back({t, song_synth::HitKind::kick, 150, 0.9, 0.05});
-    spec.tones.push_back({0, length_s, 440, 0.05, -1});
+    song_synth::SongPlan plan;
+    plan.length_s = length_s;
+    for (double t = 0.05; t < length_s; t += 0.1) plan.hits.push_back({t, song_synth::HitKind::kick, 150, 0.9, 0.05});
+    plan.tones.push_back({0, length_s, 440, 0.05, -1});
     for (double t = 0; t < length_s; t += 1.5) {
-        spec.loudness.push_back({t, 0.12});
-        spec.loudness.push_back({t + 1.2, 1.0});
+        plan.loudness.push_back({t, 0.12});
+        plan.loudness.push_back({t + 1.2, 1.0});
     }
     const std::string path = "pimber_replay_hills.wav";
-    song_synth::write_song(path, spec, song_synth::SampleDepth::s16);
+    song_synth::write_song(path, plan, song_synth::SampleDepth::s16);
     return path;
 }
 
@@ -148,19 +151,21 @@ int main(int argc, char** argv)
         system_clock::set_time_source([&] { return clock_ms; });
 
         SoundEngine engine;
-        SoundSource* source = engine.add_sound_source_from_file(song, StreamMode::no_streaming, false);
-        build_envelope(*source);
-        const float song_length = static_cast<float>(source->get_play_length() / 1000.0);
-        engine.remove_sound_source(source);
+        const float song_length = static_cast<float>(analyse_song(engine, song));
+        // A sound that never plays by itself: every frame seeks it to that frame's song time.
+        const std::unique_ptr<Sound> sound = make_headless_sound(song, true);
+        // A replay is no run of the player's: it leaves the high-score file alone.
+        high_score_saved = true;
 
         GraphicContext gc = GraphicContext::offscreen();
-        PeakSpline spline;
-        World world(gc, song_length, spline);
-        Player player(gc);
+        Game game(gc, song_length);
+        World& world = game.world;
+        Player& player = game.player;
+        const FrameTime& frame_time = game.frame_time;
         KeyMap keys;
         InputDevice keyboard;
-        FrameTime frame_time;
         Autopilot pilot;
+        GameFrameContext frame{gc, keys, keyboard, sound.get(), game.frame_time, world, player, song};
         Font label_font(gc, "Tahoma", 20);
 
         const int crop = 640, thumb = crop / 2, columns = 5, rows = 3, per_sheet = columns * rows;
@@ -187,25 +192,16 @@ int main(int argc, char** argv)
         for (int f = 1; f <= frames && shots < max_shots; ++f) {
             keyboard.release_all_keys();
             for (int code : pilot.keys_for(player, world, f)) keyboard.set_key(code, true);
-            keys.update(keyboard);
             const std::uint32_t play_ms = static_cast<std::uint32_t>(f * 1000.0 / 60);
             clock_ms = 100000 + play_ms;
-            advance_frame_time(frame_time, play_ms);
+            sound->set_play_position(play_ms);
 
             const int score_before = score;
-            gc.clear(Colour::ghost_white);
-            world.update(player, frame_time, gc, keys);
-            world.draw(gc);
-            player.update(world, frame_time, keys);
-            player.draw(gc);
-            update_analysis(gc, frame_time.t);
-            update_score_popups(frame_time);
-            draw_score_hud(gc);
+            run_game_frame(frame);
 
             if (!player.airborne && player.angle < -0.17f) {
                 ++climb_frames;
-                if (world.surface_at(player.x).slope - world.surface_at(player.x + 10).slope < -0.05f)
-                    ++launch_frames;
+                if (is_take_off_crest(world, player.x, player.angle)) ++launch_frames;
             }
             const bool landed = last_airborne && !player.airborne;
             const bool event = player.state != last_state || landed || score != score_before;

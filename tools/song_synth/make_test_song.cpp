@@ -57,16 +57,16 @@ int main(int argc, char** argv) {
     else if (ends_with(out, ".aif") || ends_with(out, ".aiff")) file_kind = FileKind::aiff;
     if (length < 0 || rate <= 0 || channels <= 0) return usage();
 
-    SongSpec spec;
-    if (kind == "demo") spec = demo_song(length, rate, channels);
-    else if (kind == "tone") spec = tone_song(length, frequency, amplitude, rate, channels);
+    SongPlan plan;
+    if (kind == "demo") plan = demo_song(length, rate, channels);
+    else if (kind == "tone") plan = tone_song(length, frequency, amplitude, rate, channels);
     else if (kind == "silence") {
-        spec.length_s = length;
-        spec.sample_rate = rate;
-        spec.channels = channels;
+        plan.length_s = length;
+        plan.sample_rate = rate;
+        plan.channels = channels;
     } else return usage();
     try {
-        write_song(out, spec, depth, file_kind);
+        write_song(out, plan, depth, file_kind);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_test_song: %s\n", e.what());
         return 1;

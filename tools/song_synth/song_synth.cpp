@@ -46,13 +46,13 @@ void frame_span(double start_s, double duration_s, int rate, std::int64_t lo, st
 }
 
 // Adds the song's frames [first, first + count) into out (count × channels values, zeroed).
-void render_frames(const SongSpec& spec, std::int64_t first, std::int64_t count, std::vector<float>& out) {
-    const int ch = spec.channels;
-    const int rate = spec.sample_rate;
+void render_frames(const SongPlan& plan, std::int64_t first, std::int64_t count, std::vector<float>& out) {
+    const int ch = plan.channels;
+    const int rate = plan.sample_rate;
     const std::int64_t end = first + count;
     std::vector<double> mix(static_cast<std::size_t>(count * ch), 0.0);
 
-    for (const Tone& tone : spec.tones) {
+    for (const Tone& tone : plan.tones) {
         std::int64_t a, b;
         frame_span(tone.start_s, tone.duration_s, rate, first, end, a, b);
         for (std::int64_t f = a; f < b; ++f) {
@@ -62,7 +62,7 @@ void render_frames(const SongSpec& spec, std::int64_t first, std::int64_t count,
                 if (tone.channel < 0 || tone.channel == c) mix[(f - first) * ch + c] += v;
         }
     }
-    for (const Hit& hit : spec.hits) {
+    for (const Hit& hit : plan.hits) {
         std::int64_t a, b;
         frame_span(hit.time_s, hit.decay_s * 8, rate, first, end, a, b);
         for (std::int64_t f = a; f < b; ++f) {
@@ -79,13 +79,13 @@ void render_frames(const SongSpec& spec, std::int64_t first, std::int64_t count,
                 break;
             }
             case HitKind::tone_burst: v = env * std::sin(two_pi * hit.frequency_hz * t); break;
-            case HitKind::noise_burst: v = env * noise_at(spec.seed + 7, f, 0); break;
+            case HitKind::noise_burst: v = env * noise_at(plan.seed + 7, f, 0); break;
             }
             for (int c = 0; c < ch; ++c) mix[(f - first) * ch + c] += v;
         }
     }
     std::vector<char> quiet(static_cast<std::size_t>(count), 0);
-    for (const QuietSpan& q : spec.quiet) {
+    for (const QuietSpan& q : plan.quiet) {
         std::int64_t a, b;
         frame_span(q.start_s, q.duration_s, rate, first, end, a, b);
         for (std::int64_t f = a; f < b; ++f) quiet[f - first] = 1;
@@ -94,10 +94,10 @@ void render_frames(const SongSpec& spec, std::int64_t first, std::int64_t count,
     for (std::int64_t f = first; f < end; ++f) {
         if (quiet[f - first]) continue;
         const double t = static_cast<double>(f) / rate;
-        const double g = gain_at(spec.loudness, t);
+        const double g = gain_at(plan.loudness, t);
         for (int c = 0; c < ch; ++c) {
             double v = mix[(f - first) * ch + c];
-            if (spec.noise_amplitude > 0) v += spec.noise_amplitude * noise_at(spec.seed, f, c);
+            if (plan.noise_amplitude > 0) v += plan.noise_amplitude * noise_at(plan.seed, f, c);
             v = std::clamp(v * g, -1.0, 1.0);
             out[(f - first) * ch + c] = static_cast<float>(v);
         }
@@ -172,13 +172,13 @@ private:
 
 }  // namespace
 
-std::int64_t frame_count(const SongSpec& spec) {
-    return static_cast<std::int64_t>(std::llround(spec.length_s * spec.sample_rate));
+std::int64_t frame_count(const SongPlan& plan) {
+    return static_cast<std::int64_t>(std::llround(plan.length_s * plan.sample_rate));
 }
 
-std::vector<float> render(const SongSpec& spec) {
+std::vector<float> render(const SongPlan& plan) {
     std::vector<float> out;
-    render_frames(spec, 0, frame_count(spec), out);
+    render_frames(plan, 0, frame_count(plan), out);
     return out;
 }
 
@@ -205,61 +205,61 @@ void write_song_s16(const std::string& path, const std::vector<std::int16_t>& sa
     writer.write(samples.data(), static_cast<std::int64_t>(samples.size()));
 }
 
-void write_song(const std::string& path, const SongSpec& spec, SampleDepth depth, FileKind kind) {
-    SongWriter writer(path, spec.sample_rate, spec.channels, depth, kind);
-    const std::int64_t total = frame_count(spec);
-    const std::int64_t chunk = std::max(1, spec.sample_rate);  // one second at a time
+void write_song(const std::string& path, const SongPlan& plan, SampleDepth depth, FileKind kind) {
+    SongWriter writer(path, plan.sample_rate, plan.channels, depth, kind);
+    const std::int64_t total = frame_count(plan);
+    const std::int64_t chunk = std::max(1, plan.sample_rate);  // one second at a time
     std::vector<float> block;
     for (std::int64_t first = 0; first < total; first += chunk) {
-        render_frames(spec, first, std::min(chunk, total - first), block);
+        render_frames(plan, first, std::min(chunk, total - first), block);
         writer.write(block.data(), static_cast<std::int64_t>(block.size()));
     }
 }
 
-SongSpec demo_song(double length_s, int sample_rate, int channels) {
-    SongSpec spec;
-    spec.length_s = length_s;
-    spec.sample_rate = sample_rate;
-    spec.channels = channels;
-    spec.seed = 12345;
-    spec.noise_amplitude = 0.003;
+SongPlan demo_song(double length_s, int sample_rate, int channels) {
+    SongPlan plan;
+    plan.length_s = length_s;
+    plan.sample_rate = sample_rate;
+    plan.channels = channels;
+    plan.seed = 12345;
+    plan.noise_amplitude = 0.003;
 
     // Loudness swells over an 8-second phrase: quiet start, loud middle, softer end.
     for (double t = 0; t <= length_s + 8; t += 8) {
-        spec.loudness.push_back({t, 0.25});
-        spec.loudness.push_back({t + 3, 1.0});
-        spec.loudness.push_back({t + 6, 0.6});
+        plan.loudness.push_back({t, 0.25});
+        plan.loudness.push_back({t + 3, 1.0});
+        plan.loudness.push_back({t + 6, 0.6});
     }
     // A quiet stretch of one second every 20 seconds, starting at 14 s.
-    for (double t = 14; t < length_s; t += 20) spec.quiet.push_back({t, 1.0});
+    for (double t = 14; t < length_s; t += 20) plan.quiet.push_back({t, 1.0});
 
     // 120 bpm: kicks on every beat, snares on the off-beats, hats every eighth.
     for (double t = 0.1; t < length_s; t += 0.5) {
-        spec.hits.push_back({t, HitKind::kick, 150, 0.7, 0.09});
-        spec.hits.push_back({t + 0.25, HitKind::noise_burst, 0, 0.35, 0.05});
-        spec.hits.push_back({t + 0.125, HitKind::noise_burst, 0, 0.12, 0.015});
-        spec.hits.push_back({t + 0.375, HitKind::noise_burst, 0, 0.12, 0.015});
+        plan.hits.push_back({t, HitKind::kick, 150, 0.7, 0.09});
+        plan.hits.push_back({t + 0.25, HitKind::noise_burst, 0, 0.35, 0.05});
+        plan.hits.push_back({t + 0.125, HitKind::noise_burst, 0, 0.12, 0.015});
+        plan.hits.push_back({t + 0.375, HitKind::noise_burst, 0, 0.12, 0.015});
     }
     // Chords of four bars each, in the low, mid and high bands.
     const double roots[] = {110.0, 87.31, 130.81, 98.0};
     int bar = 0;
     for (double t = 0; t < length_s; t += 2.0, ++bar) {
         const double r = roots[bar % 4];
-        spec.tones.push_back({t, 2.0, r, 0.12, -1});
-        spec.tones.push_back({t, 2.0, r * 4, 0.06, -1});
-        spec.tones.push_back({t, 2.0, r * 5, 0.05, -1});
-        spec.hits.push_back({t + 1.0, HitKind::tone_burst, r * 16, 0.2, 0.2});
+        plan.tones.push_back({t, 2.0, r, 0.12, -1});
+        plan.tones.push_back({t, 2.0, r * 4, 0.06, -1});
+        plan.tones.push_back({t, 2.0, r * 5, 0.05, -1});
+        plan.hits.push_back({t + 1.0, HitKind::tone_burst, r * 16, 0.2, 0.2});
     }
-    return spec;
+    return plan;
 }
 
-SongSpec tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate, int channels) {
-    SongSpec spec;
-    spec.length_s = length_s;
-    spec.sample_rate = sample_rate;
-    spec.channels = channels;
-    spec.tones.push_back({0, length_s + 1, frequency_hz, amplitude, -1});
-    return spec;
+SongPlan tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate, int channels) {
+    SongPlan plan;
+    plan.length_s = length_s;
+    plan.sample_rate = sample_rate;
+    plan.channels = channels;
+    plan.tones.push_back({0, length_s + 1, frequency_hz, amplitude, -1});
+    return plan;
 }
 
 }  // namespace song_synth

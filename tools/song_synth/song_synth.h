@@ -42,7 +42,7 @@ struct QuietSpan {
     double duration_s = 1;
 };
 
-struct SongSpec {
+struct SongPlan {
     double length_s = 5;
     int sample_rate = 44100;
     int channels = 2;
@@ -57,11 +57,11 @@ struct SongSpec {
 enum class SampleDepth { u8, s16, s24, s32, f32 };
 enum class FileKind { wav, aiff, flac };
 
-// Frames in a song of this spec: round(length_s × sample_rate), in 64 bits.
-std::int64_t frame_count(const SongSpec& spec);
+// Frames in a song of this plan: round(length_s × sample_rate), in 64 bits.
+std::int64_t frame_count(const SongPlan& plan);
 
 // Interleaved samples in -1..1 (clipped there).
-std::vector<float> render(const SongSpec& spec);
+std::vector<float> render(const SongPlan& plan);
 
 // The 16-bit value a float sample becomes: clamp to -1..1, × 32767, rounded to nearest.
 std::int16_t to_s16(float sample);
@@ -75,15 +75,15 @@ void write_song(const std::string& path, const std::vector<float>& samples, int 
 // Writes 16-bit values exactly as given.
 void write_song_s16(const std::string& path, const std::vector<std::int16_t>& samples,
                     int sample_rate, int channels, FileKind kind = FileKind::wav);
-// Renders the spec and writes it.
-void write_song(const std::string& path, const SongSpec& spec, SampleDepth depth,
+// Renders the plan and writes it.
+void write_song(const std::string& path, const SongPlan& plan, SampleDepth depth,
                 FileKind kind = FileKind::wav);
 
 // A song like real music: a loudness that swells and falls, a quiet stretch, a beat of kicks
 // with snares and hats, and tones spread over the low, mid and high bands.
-SongSpec demo_song(double length_s, int sample_rate = 44100, int channels = 2);
+SongPlan demo_song(double length_s, int sample_rate = 44100, int channels = 2);
 // One steady tone over the whole length.
-SongSpec tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate = 44100,
+SongPlan tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate = 44100,
                    int channels = 2);
 
 }  // namespace song_synth

@@ -1,7 +1,6 @@
 // terrain_report SONG — builds a song's terrain the way the game does and says how playable it is:
 // peaks and key points per second, calm stretches, and the crests a boosting pimber can take off
-// from (the slope 10 px ahead exceeding the slope here by more than 0.05 rad), at the default
-// four seconds across the screen. TERRAIN_KEYS=1 also lists the key points, TERRAIN_PROFILE=S the
+// from (by the pimber's own take-off rule), at the default four seconds across the screen. TERRAIN_KEYS=1 also lists the key points, TERRAIN_PROFILE=S the
 // heights of the eight seconds from S.
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include "level/world.h"
 #include "platform/graphic_context.h"
 #include "platform/sound_engine.h"
+#include "player/take_off.h"
+#include "shell/start_up.h"
 
 int main(int argc, char** argv)
 {
@@ -21,13 +22,12 @@ int main(int argc, char** argv)
     }
     try {
         SoundEngine engine;
-        SoundSource* source = engine.add_sound_source_from_file(argv[1], StreamMode::no_streaming, false);
-        build_envelope(*source);
-        const float length = static_cast<float>(source->get_play_length() / 1000.0);
-        engine.remove_sound_source(source);
-        PeakSpline spline;
+        const float length = static_cast<float>(analyse_song(engine, argv[1]));
         GraphicContext gc = GraphicContext::offscreen(16, 16);
-        World world(gc, length, spline);
+        Game game(gc, length);
+        const PeakSpline& spline = game.curve;
+        World& world = game.world;
+        const float x = game.player.x;
 
         int peaks = 0;
         for (const auto& e : envelope) peaks += e.is_peak;
@@ -49,9 +49,10 @@ int main(int argc, char** argv)
         for (float t = 0; t + 1 < length; t += 1.0f / 60) {
             world.time = t;
             world.update_current_index();
-            const SurfaceInfo here = world.surface_at(215), ahead = world.surface_at(225);
+            // On the ground the pimber's angle is the slope under it.
+            const SurfaceInfo here = world.surface_at(x), ahead = world.surface_at(x + 10);
             if (here.slope < -0.17f) ++climbs;
-            if (ahead.slope - here.slope > 0.05f && t - last_crest > 0.5f) {
+            if (is_take_off_crest(world, x, here.slope) && t - last_crest > 0.5f) {
                 ++crests;
                 last_crest = t;
                 std::printf("  crest at %6.2f s (slope %.2f → %.2f)\n", t, here.slope, ahead.slope);

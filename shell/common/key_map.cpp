@@ -1,4 +1,4 @@
-#include "shell/key_map.h"
+#include "shell/common/key_map.h"
 
 #include "platform/input_device.h"
 #include "platform/key_codes.h"

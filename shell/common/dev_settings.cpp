@@ -1,7 +1,6 @@
-#include "shell/dev_keys.h"
+#include "shell/common/dev_settings.h"
 
 float visible_seconds = 4.0f;
-float speed_cap = 1.0f;
 bool slow_motion_enabled = false;
 bool show_debug_text = false;
 bool show_spectrum_view = false;

@@ -1,4 +1,4 @@
-#include "shell/frame_time.h"
+#include "shell/common/frame_time.h"
 
 void advance_frame_time(FrameTime& frame_time, std::uint32_t play_position_ms)
 {

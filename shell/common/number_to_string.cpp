@@ -1,4 +1,4 @@
-#include "shell/number_to_string.h"
+#include "shell/common/number_to_string.h"
 
 #include <sstream>
 

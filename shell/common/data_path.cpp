@@ -1,4 +1,4 @@
-#include "shell/data_path.h"
+#include "shell/common/data_path.h"
 
 const std::string data_directory = "./data/";
 

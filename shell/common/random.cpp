@@ -1,4 +1,4 @@
-#include "shell/random.h"
+#include "shell/common/random.h"
 
 namespace {
 std::uint32_t state = 1;

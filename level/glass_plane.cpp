@@ -1,7 +1,7 @@
 #include "level/glass_plane.h"
 
-#include "shell/data_path.h"
-#include "shell/number_to_string.h"
+#include "shell/common/data_path.h"
+#include "shell/common/number_to_string.h"
 
 std::unique_ptr<Sprite> glass_template;
 
@@ -15,4 +15,11 @@ void init_glass_template(GraphicContext& gc)
     sprite->set_alignment(Origin::bottom_left, -90, 75);
     sprite->set_play_loop(false);
     glass_template = std::move(sprite);
+}
+
+bool pimber_meets_plane(std::int32_t px, std::int32_t py, std::int32_t gx, std::int32_t gy)
+{
+    // In 64 bits so that no sum can overflow, whatever the positions.
+    const std::int64_t x = px, y = py, plane_x = gx, plane_y = gy;
+    return x - 40 < plane_x + 64 && plane_x < x + 40 && y - 50 < plane_y && plane_y - 128 < y;
 }

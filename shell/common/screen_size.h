@@ -1,0 +1,6 @@
+// screen_size.h — the game's drawing space: 1024 × 768 px, origin at the top left, y down. It is
+// also the window's outer size, so strips along the right and bottom edges fall outside its client area.
+#pragma once
+
+inline constexpr int screen_width = 1024;
+inline constexpr int screen_height = 768;

@@ -1,0 +1,3 @@
+#include "shell/common/song_over.h"
+
+bool song_over = false;

@@ -1,3 +1,0 @@
-#include "shell/song_over.h"
-
-bool song_over = false;

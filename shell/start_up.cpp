@@ -1,0 +1,21 @@
+#include "shell/start_up.h"
+
+#include "analysis/envelope.h"
+#include "platform/sound_engine.h"
+
+namespace {
+// Songs are always decoded whole; the threshold only says so to the sound library.
+constexpr std::int64_t forced_streaming_threshold = 104857600;  // 100 MiB
+}  // namespace
+
+double analyse_song(SoundEngine& engine, const std::string& music_path)
+{
+    SoundSource* source = engine.add_sound_source_from_file(music_path, StreamMode::no_streaming, false);
+    source->set_forced_streaming_threshold(forced_streaming_threshold);
+    build_envelope(*source);
+    const double decoded_seconds = source->get_play_length() / 1000.0;
+    engine.remove_sound_source(source);
+    return decoded_seconds;
+}
+
+Game::Game(GraphicContext& gc, float song_length) : curve(), world(gc, song_length, curve), player(gc) {}

@@ -1,0 +1,31 @@
+// start_up.h — the start-up that every whole run takes, in a window or headless: the song decoded
+// whole for the analysis, then the terrain curve, the world and the pimber built on it.
+#pragma once
+#include <string>
+
+#include "analysis/peak_spline.h"
+#include "level/world.h"
+#include "player/player.h"
+#include "shell/common/frame_time.h"
+
+class GraphicContext;
+class SoundEngine;
+
+// Decodes the song whole without streaming, builds the envelope and the private sample copy from
+// it, and lets the decoded song go again. Returns its length in seconds, as decoded.
+// Throws PlatformError naming the file when it cannot be read.
+double analyse_song(SoundEngine& engine, const std::string& music_path);
+
+// What the main function's frame owns for the game once the envelope is built: the terrain curve
+// through its peaks, the world on that curve, the pimber and the frame clock. Built in that order:
+// the world's lights make the run's first random draws.
+struct Game {
+    Game(GraphicContext& gc, float song_length);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    PeakSpline curve;
+    World world;
+    Player player;
+    FrameTime frame_time{0, 0};
+};
