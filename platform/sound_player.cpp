@@ -142,6 +142,7 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     const double total = static_cast<double>(total_frames_);
     if (c.seek_generation != applied_generation_) {
         applied_generation_ = c.seek_generation;
+        was_playing_ = false;
         frame_ = std::clamp(c.seek_frame, 0.0, total);
         reached_end_ = frame_ >= total;
         end_heard_at_ = t;
@@ -157,6 +158,8 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     const double start_frame = frame_;
     const int out_ch = out_channels_;
     const bool playing = !c.paused && !reached_end_;
+    if (playing && !was_playing_) sounding_since_ = heard_at;
+    was_playing_ = playing;
     int i = 0;
     if (playing) {
         const int song_ch = song_->channel_count;
@@ -207,6 +210,14 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     report_.frames_per_second = playing ? static_cast<double>(c.speed) * song_->sample_rate : 0.0;
     report_.reached_end = reached_end_;
     report_.end_heard_at = end_heard_at_;
+    report_.sounding_since = sounding_since_;
+}
+
+std::optional<double> SoundPlayer::sounding_since() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!report_.valid || report_.generation != commands_.seek_generation || report_.frames_per_second <= 0)
+        return std::nullopt;
+    return report_.sounding_since;
 }
 
 void SoundPlayer::advance_headless(double ms) {

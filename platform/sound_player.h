@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/decoded_song.h"
@@ -38,6 +39,12 @@ public:
     std::uint32_t length_ms() const { return song_->play_length_ms(); }
     const DecodedSong& song() const { return *song_; }
 
+    // For measuring the output's delay: the player's own time (seconds), and when the sound now
+    // playing began to reach the ear, counted from the last seek, pause or resume; nothing while
+    // the output is silent.
+    double now() const { return now_(); }
+    std::optional<double> sounding_since() const;
+
     // Audio thread: fills frames × output-channel values, taken to start sounding at now() + latency.
     void mix(std::int16_t* out, int frames);
 
@@ -62,6 +69,7 @@ private:
         double frames_per_second = 0;  // song frames per real second; 0 while silent
         bool reached_end = false;
         double end_heard_at = 0;
+        double sounding_since = 0;     // heard_at of the first buffer of this unbroken stretch
     };
 
     double frame_to_ms(double frame) const;
@@ -86,6 +94,8 @@ private:
     bool reached_end_ = false;
     double end_heard_at_ = 0;
     double queue_free_at_ = 0;  // when the last buffer handed over will have played out
+    bool was_playing_ = false;
+    double sounding_since_ = 0;
 
     // Game-thread state: the clock advances in const reads.
     mutable SoundClock clock_;
