@@ -37,24 +37,28 @@ void SoundPlayer::request_seek_frame(double frame) {
     ++commands_.seek_generation;
 }
 
+bool SoundPlayer::finished_locked(double now_s) const {
+    return finished_by_seek_ || (report_.valid && report_.generation == commands_.seek_generation &&
+                                 report_.reached_end && now_s >= report_.end_heard_at);
+}
+
 double SoundPlayer::read_clock(double now_s) const {
     Report r;
     Commands c;
-    bool finished_by_seek;
+    bool finished;
     {
         std::lock_guard<std::mutex> guard(lock_);
         r = report_;
         c = commands_;
-        finished_by_seek = finished_by_seek_;
+        finished = finished_locked(now_s);
     }
     const double length = frame_to_ms(static_cast<double>(total_frames_));
-    if (finished_by_seek) return length;
+    if (finished) return length;
     const bool current = r.valid && r.generation == c.seek_generation;
     if (c.paused || !current) {
         clock_.read(now_s, std::nullopt, 0);
         return std::min(clock_.value(), length);
     }
-    if (r.reached_end && now_s >= r.end_heard_at) return length;
     const double heard_frame = r.anchor_frame + (now_s - r.heard_at) * r.frames_per_second;
     const double heard = frame_to_ms(std::clamp(heard_frame, 0.0, static_cast<double>(total_frames_)));
     return std::min(clock_.read(now_s, heard, static_cast<double>(c.speed) * 1000.0), length);
@@ -66,20 +70,17 @@ void SoundPlayer::set_paused(bool paused) {
         const double at = read_clock(now);
         {
             std::lock_guard<std::mutex> guard(lock_);
-            if (commands_.paused) return;
+            if (commands_.paused || finished_locked(now)) return;
             commands_.paused = true;
             // The audio ran ahead of the ear by the output latency: go back to what was heard, so
             // the song resumes exactly where it stood still.
-            const bool ended = finished_by_seek_ ||
-                               (report_.valid && report_.generation == commands_.seek_generation &&
-                                report_.reached_end);
-            if (!ended) request_seek_frame(at * song_->sample_rate / 1000.0);
+            request_seek_frame(at * song_->sample_rate / 1000.0);
         }
         clock_.hold_at(at, now);
     } else {
         {
             std::lock_guard<std::mutex> guard(lock_);
-            if (!commands_.paused) return;
+            if (!commands_.paused || finished_locked(now)) return;
             commands_.paused = false;
         }
         clock_.hold_at(clock_.value(), now);
@@ -103,6 +104,8 @@ bool SoundPlayer::seek_ms(std::uint32_t ms) {
     const bool past_end = frame >= static_cast<double>(total_frames_);
     {
         std::lock_guard<std::mutex> guard(lock_);
+        // A song that has ended stays ended: the final screen stands over a still world.
+        if (finished_locked(now)) return false;
         finished_by_seek_ = past_end;
         request_seek_frame(past_end ? static_cast<double>(total_frames_) : frame);
     }
@@ -114,7 +117,9 @@ bool SoundPlayer::set_speed(float speed) {
     float kept = speed;
     if (!(kept >= min_speed)) kept = min_speed;  // also catches NaN
     if (kept > max_speed) kept = max_speed;
+    const double now = now_();
     std::lock_guard<std::mutex> guard(lock_);
+    if (finished_locked(now)) return false;
     commands_.speed = kept;
     return kept == speed;
 }
@@ -127,9 +132,7 @@ float SoundPlayer::speed() const {
 bool SoundPlayer::is_finished() const {
     const double now = now_();
     std::lock_guard<std::mutex> guard(lock_);
-    if (finished_by_seek_) return true;
-    return report_.valid && report_.generation == commands_.seek_generation && report_.reached_end &&
-           now >= report_.end_heard_at;
+    return finished_locked(now);
 }
 
 void SoundPlayer::mix(std::int16_t* out, int frames) {

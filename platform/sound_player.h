@@ -28,12 +28,13 @@ public:
     // Set before the first mix.
     void set_output(int rate, int channels, double latency_s);
 
-    // Game thread.
+    // Game thread. Once the song has finished it stays finished: seeks, pause and speed changes
+    // are ignored and the position stays at the end.
     void set_paused(bool paused);
     bool is_paused() const;
     std::uint32_t position_ms() const;
-    bool seek_ms(std::uint32_t ms);  // false past the end, which finishes the song
-    bool set_speed(float speed);     // false when the speed had to be brought into range
+    bool seek_ms(std::uint32_t ms);  // false past the end, which finishes the song, or once finished
+    bool set_speed(float speed);     // false when the speed had to be brought into range, or once finished
     float speed() const;
     bool is_finished() const;
     std::uint32_t length_ms() const { return song_->play_length_ms(); }
@@ -74,6 +75,7 @@ private:
 
     double frame_to_ms(double frame) const;
     void request_seek_frame(double frame);  // caller holds lock_
+    bool finished_locked(double now_s) const;  // caller holds lock_
     double read_clock(double now_s) const;
 
     std::shared_ptr<const DecodedSong> song_;

@@ -1,7 +1,9 @@
 // Playback driven by hand: pause, seek, speed, the end of the song and what reaches the speakers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <numeric>
 
 #include "platform/sound_headless.h"
@@ -101,11 +103,60 @@ TEST(SoundPlayer, SeekPastTheEndFinishesTheSong) {
         advance_headless_sound(*sound, 100);
         EXPECT_TRUE(sound->is_finished());
         EXPECT_EQ(sound->get_play_position(), 3000u);
-        // A seek back into the song plays on.
-        EXPECT_TRUE(sound->set_play_position(1000));
-        EXPECT_FALSE(sound->is_finished());
+        // A seek back into the song is refused: the song has ended.
+        EXPECT_FALSE(sound->set_play_position(1000));
         advance_headless_sound(*sound, 100);
-        EXPECT_EQ(sound->get_play_position(), 1100u);
+        EXPECT_TRUE(sound->is_finished());
+        EXPECT_EQ(sound->get_play_position(), 3000u);
+    }
+}
+
+// Once the song has ended it stays ended: the final screen stands over a still world whatever
+// keys are pressed, and nothing more is heard.
+TEST(SoundPlayer, AFinishedSongIgnoresSeeksPauseAndSpeed) {
+    struct Action {
+        const char* name;
+        void (*act)(Sound&);
+    };
+    const Action actions[] = {
+        {"seek back", [](Sound& s) { s.set_play_position(s.get_play_position() - 1000); }},
+        {"seek to the start", [](Sound& s) { s.set_play_position(0); }},
+        {"seek past the end again", [](Sound& s) { s.set_play_position(9000); }},
+        {"pause", [](Sound& s) { s.set_is_paused(true); }},
+        {"pause and resume", [](Sound& s) { s.set_is_paused(true); s.set_is_paused(false); }},
+        {"half speed", [](Sound& s) { s.set_playback_speed(0.5f); }},
+        {"everything", [](Sound& s) {
+             s.set_playback_speed(2.0f);
+             s.set_is_paused(true);
+             s.set_play_position(500);
+             s.set_is_paused(false);
+         }},
+    };
+    for (bool by_seek : {false, true}) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(action.name) + (by_seek ? ", ended by a seek" : ", played to the end"));
+            auto sound = make_headless_sound(ramp_song(2000));
+            sound->set_is_paused(false);
+            if (by_seek) {
+                advance_headless_sound(*sound, 300);
+                sound->set_play_position(2500);
+            } else {
+                advance_headless_sound(*sound, 2100);
+            }
+            ASSERT_TRUE(sound->is_finished());
+            sound->player().record_headless_output(true);
+            action.act(*sound);
+            EXPECT_TRUE(sound->is_finished());
+            EXPECT_EQ(sound->get_play_position(), 2000u);
+            EXPECT_FALSE(sound->get_is_paused());
+            EXPECT_EQ(sound->get_playback_speed(), 1.0f);
+            advance_headless_sound(*sound, 500);
+            EXPECT_TRUE(sound->is_finished());
+            EXPECT_EQ(sound->get_play_position(), 2000u);
+            const auto out = sound->player().take_headless_output();
+            ASSERT_EQ(out.size(), 500u);
+            EXPECT_EQ(std::count(out.begin(), out.end(), std::int16_t{0}), 500) << "the song sounded again";
+        }
     }
 }
 
