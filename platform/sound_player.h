@@ -1,6 +1,8 @@
 // sound_player.h — plays one decoded song: the audio thread's mixing step (tape-like speed by
 // resampling, pause, seek, end) and the game thread's smooth clock. Both sides meet only in a
 // few fields copied under a lock held for nanoseconds, so the game never waits on the audio.
+// A seek or a resume moves the clock at once; the audio places the new sound where the clock
+// will stand when it reaches the ear, so the game never waits for the output either.
 // The time source and mix() can be driven by hand, which is how tests and headless sounds run.
 #pragma once
 #include <cstdint>
@@ -59,8 +61,9 @@ private:
     struct Commands {        // game thread → audio thread
         bool paused = true;
         float speed = 1.0f;
-        std::uint64_t seek_generation = 0;
+        std::uint64_t seek_generation = 0;  // a seek, a pause or a resume
         double seek_frame = 0;
+        double seek_at = 0;                  // real seconds at which it was asked for
     };
     struct Report {          // audio thread → game thread
         bool valid = false;
@@ -74,7 +77,7 @@ private:
     };
 
     double frame_to_ms(double frame) const;
-    void request_seek_frame(double frame);  // caller holds lock_
+    void request_seek_frame(double frame, double now_s);  // caller holds lock_
     bool finished_locked(double now_s) const;  // caller holds lock_
     double read_clock(double now_s) const;
 
