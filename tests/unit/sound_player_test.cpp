@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <numeric>
 
+#include "platform/audio_device.h"
 #include "platform/sound_headless.h"
 #include "platform/sound_player.h"
 
@@ -284,6 +286,25 @@ TEST(SoundPlayer, PlaysAtTheSongsPaceOnAnOutputOfAnotherRate) {
     EXPECT_EQ(out[2], 1);
     EXPECT_EQ(out[3], 2);  // 1.5
     EXPECT_EQ(out[1998], 999);
+}
+
+// The output runs at one standard rate with buffers of about 20 ms, whatever the song's own rate:
+// a slow song must not make every resume wait for long buffers. The mixer resamples.
+TEST(SoundPlayer, TheOutputRunsAtAStandardRateWithShortBuffersWhateverTheSongsRate) {
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int first_rate = 0;
+    for (int song_rate : {1000, 8000, 22050, 44100, 96000}) {
+        SCOPED_TRACE(song_rate);
+        double now = 0;
+        auto player = std::make_shared<SoundPlayer>(ramp_song(song_rate, song_rate), [&now] { return now; }, true);
+        AudioDevice device(player);
+        if (first_rate == 0) first_rate = device.rate();
+        EXPECT_EQ(device.rate(), first_rate) << "the output follows the song's rate";
+        EXPECT_GE(device.rate(), 22050);
+        const double buffer_ms = 1000.0 * device.buffer_frames() / device.rate();
+        EXPECT_GE(buffer_ms, 10.0);
+        EXPECT_LE(buffer_ms, 25.0);
+    }
 }
 
 TEST(SoundPlayer, HeadlessSoundsOfAGivenLength) {
