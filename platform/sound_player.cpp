@@ -227,6 +227,12 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     report_.reached_end = reached_end_;
     report_.end_heard_at = end_heard_at_;
     report_.sounding_since = sounding_since_;
+    ++report_.mixes;
+}
+
+std::uint64_t SoundPlayer::mix_count() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return report_.mixes;
 }
 
 std::optional<double> SoundPlayer::sounding_since() const {

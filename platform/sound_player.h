@@ -47,6 +47,7 @@ public:
     // the output is silent.
     double now() const { return now_(); }
     std::optional<double> sounding_since() const;
+    std::uint64_t mix_count() const;  // mix() calls so far, to see that the output is running
 
     // Audio thread: fills frames × output-channel values, taken to start sounding at now() + latency.
     void mix(std::int16_t* out, int frames);
@@ -74,6 +75,7 @@ private:
         bool reached_end = false;
         double end_heard_at = 0;
         double sounding_since = 0;     // heard_at of the first buffer of this unbroken stretch
+        std::uint64_t mixes = 0;
     };
 
     double frame_to_ms(double frame) const;

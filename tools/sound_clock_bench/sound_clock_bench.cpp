@@ -28,6 +28,20 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
+// An output can take a while to get going (PulseAudio on a null sink holds its first buffers
+// for up to two seconds); the game opens it long before the song starts, so the measures start
+// once it asks for buffers in a steady rhythm: a few more after the first half second.
+void wait_for_the_output(const SoundPlayer& player)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::uint64_t target = player.mix_count() + 10;
+    const auto deadline = steady::now() + std::chrono::seconds(10);
+    while (player.mix_count() < target) {
+        if (steady::now() > deadline) throw PlatformError("the audio output never got going");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // Steps within 10 % of what the frame should have moved, out of all counted.
 struct Tally {
     int within = 0;
@@ -96,6 +110,7 @@ double resume_delay_ms(const std::string& path)
     SoundEngine engine;
     Sound* sound = engine.play_2d(path, false, true, true, StreamMode::auto_detect, false);
     SoundPlayer& player = sound->player();
+    wait_for_the_output(player);
     double worst = 0;
     for (int i = 0; i < 6; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(90 + 7 * i));  // resume at no fixed phase
@@ -142,6 +157,7 @@ int main(int argc, char** argv)
         {
             SoundEngine engine;
             Sound* sound = engine.play_2d(path, false, true, true, StreamMode::auto_detect, false);
+            wait_for_the_output(sound->player());
             sound->set_is_paused(false);
             FrameReader reader(*sound);
             reader.frames(30, nullptr);  // the output starts
