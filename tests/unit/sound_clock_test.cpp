@@ -1,5 +1,6 @@
 // The game clock between audio callbacks: a 60 Hz reader sees it move by a frame's worth every
-// frame, whatever the callbacks' rhythm, never backward, close to what is heard.
+// frame, whatever the callbacks' rhythm, through seeks, resumes and speed changes, never
+// backward but for a seek back, and in step with what is heard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
