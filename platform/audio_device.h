@@ -7,7 +7,8 @@ class SoundPlayer;
 
 class AudioDevice {
 public:
-    // Opens the default output near the song's own rate and channel count and starts it.
+    // Opens the default output at its own preferred rate (48 kHz when it names none) with buffers
+    // of about 20 ms, in the song's channel count where it can, and starts it.
     // Throws PlatformError when there is no usable audio output.
     explicit AudioDevice(std::shared_ptr<SoundPlayer> player);
     ~AudioDevice();

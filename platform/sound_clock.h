@@ -5,10 +5,12 @@
 
 class SoundClock {
 public:
-    // Stands at ms (a seek, a pause or a resume) until what is heard moves past it.
-    void hold_at(double ms, double now_s);
+    // A seek, a pause or a resume: the clock reads ms at now_s and, while the song plays, runs on
+    // from there at once. The player places the new sound so that it is heard in step with it.
+    void place(double ms, double now_s);
     // Reads the clock at now_s. heard_ms is where the sound heard now is, or nothing while the audio
-    // has not yet taken up the last seek; rate is song milliseconds per real second (0 while paused).
+    // has not yet taken up the last seek or resume, when the clock runs on its prediction alone;
+    // rate is song milliseconds per real second (0 while paused).
     double read(double now_s, std::optional<double> heard_ms, double rate);
     double value() const { return value_; }
 
@@ -21,5 +23,4 @@ private:
     double value_ = 0;   // ms
     double read_at_ = 0; // real seconds of the last reading
     bool started_ = false;
-    bool holding_ = true;
 };

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <optional>
 
-SoundPlayer::SoundPlayer(std::shared_ptr<const DecodedSong> song, TimeSource now, bool start_paused)
-    : song_(std::move(song)), now_(std::move(now)), total_frames_(song_->frame_count()) {
+SoundPlayer::SoundPlayer(std::shared_ptr<const DecodedSong> song, TimeSource clock, bool start_paused)
+    : song_(std::move(song)), now_(std::move(clock)), total_frames_(song_->frame_count()) {
     commands_.paused = start_paused;
     if (song_->sample_rate > 0) out_rate_ = song_->sample_rate;
     if (song_->channel_count > 0) out_channels_ = song_->channel_count;
-    clock_.hold_at(0, now_());
+    const double now = now_();
+    request_seek_frame(0, now);
+    clock_.place(0, now);
 }
 
 std::shared_ptr<SoundPlayer> SoundPlayer::make_headless(std::shared_ptr<const DecodedSong> song,
@@ -32,32 +34,35 @@ double SoundPlayer::frame_to_ms(double frame) const {
     return song_->sample_rate > 0 ? frame * 1000.0 / song_->sample_rate : 0.0;
 }
 
-void SoundPlayer::request_seek_frame(double frame) {
+void SoundPlayer::request_seek_frame(double frame, double now_s) {
     commands_.seek_frame = frame;
+    commands_.seek_at = now_s;
     ++commands_.seek_generation;
+}
+
+bool SoundPlayer::finished_locked(double now_s) const {
+    return finished_by_seek_ || (report_.valid && report_.generation == commands_.seek_generation &&
+                                 report_.reached_end && now_s >= report_.end_heard_at);
 }
 
 double SoundPlayer::read_clock(double now_s) const {
     Report r;
     Commands c;
-    bool finished_by_seek;
+    bool finished;
     {
         std::lock_guard<std::mutex> guard(lock_);
         r = report_;
         c = commands_;
-        finished_by_seek = finished_by_seek_;
+        finished = finished_locked(now_s);
     }
     const double length = frame_to_ms(static_cast<double>(total_frames_));
-    if (finished_by_seek) return length;
+    if (finished) return length;
     const bool current = r.valid && r.generation == c.seek_generation;
-    if (c.paused || !current) {
-        clock_.read(now_s, std::nullopt, 0);
-        return std::min(clock_.value(), length);
-    }
-    if (r.reached_end && now_s >= r.end_heard_at) return length;
+    const double rate = c.paused ? 0.0 : static_cast<double>(c.speed) * 1000.0;
+    if (c.paused || !current) return std::min(clock_.read(now_s, std::nullopt, rate), length);
     const double heard_frame = r.anchor_frame + (now_s - r.heard_at) * r.frames_per_second;
     const double heard = frame_to_ms(std::clamp(heard_frame, 0.0, static_cast<double>(total_frames_)));
-    return std::min(clock_.read(now_s, heard, static_cast<double>(c.speed) * 1000.0), length);
+    return std::min(clock_.read(now_s, heard, rate), length);
 }
 
 void SoundPlayer::set_paused(bool paused) {
@@ -66,23 +71,23 @@ void SoundPlayer::set_paused(bool paused) {
         const double at = read_clock(now);
         {
             std::lock_guard<std::mutex> guard(lock_);
-            if (commands_.paused) return;
+            if (commands_.paused || finished_locked(now)) return;
             commands_.paused = true;
             // The audio ran ahead of the ear by the output latency: go back to what was heard, so
-            // the song resumes exactly where it stood still.
-            const bool ended = finished_by_seek_ ||
-                               (report_.valid && report_.generation == commands_.seek_generation &&
-                                report_.reached_end);
-            if (!ended) request_seek_frame(at * song_->sample_rate / 1000.0);
+            // the song resumes where it stood still.
+            request_seek_frame(at * song_->sample_rate / 1000.0, now);
         }
-        clock_.hold_at(at, now);
+        clock_.place(at, now);
     } else {
+        const double at = clock_.value();
         {
             std::lock_guard<std::mutex> guard(lock_);
-            if (!commands_.paused) return;
+            if (!commands_.paused || finished_locked(now)) return;
             commands_.paused = false;
+            // Taken up like a seek, from this moment: the clock runs on at once.
+            request_seek_frame(at * song_->sample_rate / 1000.0, now);
         }
-        clock_.hold_at(clock_.value(), now);
+        clock_.place(at, now);
     }
 }
 
@@ -103,10 +108,12 @@ bool SoundPlayer::seek_ms(std::uint32_t ms) {
     const bool past_end = frame >= static_cast<double>(total_frames_);
     {
         std::lock_guard<std::mutex> guard(lock_);
+        // A song that has ended stays ended: the final screen stands over a still world.
+        if (finished_locked(now)) return false;
         finished_by_seek_ = past_end;
-        request_seek_frame(past_end ? static_cast<double>(total_frames_) : frame);
+        request_seek_frame(past_end ? static_cast<double>(total_frames_) : frame, now);
     }
-    clock_.hold_at(past_end ? frame_to_ms(static_cast<double>(total_frames_)) : ms, now);
+    clock_.place(past_end ? frame_to_ms(static_cast<double>(total_frames_)) : ms, now);
     return !past_end;
 }
 
@@ -114,7 +121,11 @@ bool SoundPlayer::set_speed(float speed) {
     float kept = speed;
     if (!(kept >= min_speed)) kept = min_speed;  // also catches NaN
     if (kept > max_speed) kept = max_speed;
+    const double now = now_();
+    // Brings the clock up to this moment at the old speed; it runs at the new one from here.
+    read_clock(now);
     std::lock_guard<std::mutex> guard(lock_);
+    if (finished_locked(now)) return false;
     commands_.speed = kept;
     return kept == speed;
 }
@@ -127,9 +138,7 @@ float SoundPlayer::speed() const {
 bool SoundPlayer::is_finished() const {
     const double now = now_();
     std::lock_guard<std::mutex> guard(lock_);
-    if (finished_by_seek_) return true;
-    return report_.valid && report_.generation == commands_.seek_generation && report_.reached_end &&
-           now >= report_.end_heard_at;
+    return finished_locked(now);
 }
 
 void SoundPlayer::mix(std::int16_t* out, int frames) {
@@ -140,12 +149,6 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
         c = commands_;
     }
     const double total = static_cast<double>(total_frames_);
-    if (c.seek_generation != applied_generation_) {
-        applied_generation_ = c.seek_generation;
-        frame_ = std::clamp(c.seek_frame, 0.0, total);
-        reached_end_ = frame_ >= total;
-        end_heard_at_ = t;
-    }
     // A buffer cannot sound before the one handed over before it has played out: outputs that ask
     // for several buffers at once queue them. Never more than one buffer behind the plain
     // estimate, so a device clock that runs fast cannot drag the estimate away.
@@ -154,9 +157,25 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     const double heard_at = std::clamp(queue_free_at_, plain, plain + buffer_s);
     queue_free_at_ = heard_at + buffer_s;
 
+    if (c.seek_generation != applied_generation_) {
+        applied_generation_ = c.seek_generation;
+        was_playing_ = false;
+        // The game clock has run on from the moment of the seek or resume; this buffer reaches
+        // the ear only at heard_at, so the tape starts where the clock will stand then.
+        const double song_frames_per_s = static_cast<double>(c.speed) * song_->sample_rate;
+        const double lead = c.paused ? 0.0 : std::max(0.0, heard_at - c.seek_at) * song_frames_per_s;
+        frame_ = std::clamp(c.seek_frame + lead, 0.0, total);
+        reached_end_ = frame_ >= total;
+        end_heard_at_ = c.paused || song_frames_per_s <= 0
+                            ? t
+                            : c.seek_at + std::max(0.0, total - c.seek_frame) / song_frames_per_s;
+    }
+
     const double start_frame = frame_;
     const int out_ch = out_channels_;
     const bool playing = !c.paused && !reached_end_;
+    if (playing && !was_playing_) sounding_since_ = heard_at;
+    was_playing_ = playing;
     int i = 0;
     if (playing) {
         const int song_ch = song_->channel_count;
@@ -207,6 +226,20 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     report_.frames_per_second = playing ? static_cast<double>(c.speed) * song_->sample_rate : 0.0;
     report_.reached_end = reached_end_;
     report_.end_heard_at = end_heard_at_;
+    report_.sounding_since = sounding_since_;
+    ++report_.mixes;
+}
+
+std::uint64_t SoundPlayer::mix_count() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return report_.mixes;
+}
+
+std::optional<double> SoundPlayer::sounding_since() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!report_.valid || report_.generation != commands_.seek_generation || report_.frames_per_second <= 0)
+        return std::nullopt;
+    return report_.sounding_since;
 }
 
 void SoundPlayer::advance_headless(double ms) {

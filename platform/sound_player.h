@@ -1,12 +1,15 @@
 // sound_player.h — plays one decoded song: the audio thread's mixing step (tape-like speed by
 // resampling, pause, seek, end) and the game thread's smooth clock. Both sides meet only in a
 // few fields copied under a lock held for nanoseconds, so the game never waits on the audio.
+// A seek or a resume moves the clock at once; the audio places the new sound where the clock
+// will stand when it reaches the ear, so the game never waits for the output either.
 // The time source and mix() can be driven by hand, which is how tests and headless sounds run.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/decoded_song.h"
@@ -27,16 +30,24 @@ public:
     // Set before the first mix.
     void set_output(int rate, int channels, double latency_s);
 
-    // Game thread.
+    // Game thread. Once the song has finished it stays finished: seeks, pause and speed changes
+    // are ignored and the position stays at the end.
     void set_paused(bool paused);
     bool is_paused() const;
     std::uint32_t position_ms() const;
-    bool seek_ms(std::uint32_t ms);  // false past the end, which finishes the song
-    bool set_speed(float speed);     // false when the speed had to be brought into range
+    bool seek_ms(std::uint32_t ms);  // false past the end, which finishes the song, or once finished
+    bool set_speed(float speed);     // false when the speed had to be brought into range, or once finished
     float speed() const;
     bool is_finished() const;
     std::uint32_t length_ms() const { return song_->play_length_ms(); }
     const DecodedSong& song() const { return *song_; }
+
+    // For measuring the output's delay: the player's own time (seconds), and when the sound now
+    // playing began to reach the ear, counted from the last seek, pause or resume; nothing while
+    // the output is silent.
+    double now() const { return now_(); }
+    std::optional<double> sounding_since() const;
+    std::uint64_t mix_count() const;  // mix() calls so far, to see that the output is running
 
     // Audio thread: fills frames × output-channel values, taken to start sounding at now() + latency.
     void mix(std::int16_t* out, int frames);
@@ -51,8 +62,9 @@ private:
     struct Commands {        // game thread → audio thread
         bool paused = true;
         float speed = 1.0f;
-        std::uint64_t seek_generation = 0;
+        std::uint64_t seek_generation = 0;  // a seek, a pause or a resume
         double seek_frame = 0;
+        double seek_at = 0;                  // real seconds at which it was asked for
     };
     struct Report {          // audio thread → game thread
         bool valid = false;
@@ -62,10 +74,13 @@ private:
         double frames_per_second = 0;  // song frames per real second; 0 while silent
         bool reached_end = false;
         double end_heard_at = 0;
+        double sounding_since = 0;     // heard_at of the first buffer of this unbroken stretch
+        std::uint64_t mixes = 0;
     };
 
     double frame_to_ms(double frame) const;
-    void request_seek_frame(double frame);  // caller holds lock_
+    void request_seek_frame(double frame, double now_s);  // caller holds lock_
+    bool finished_locked(double now_s) const;  // caller holds lock_
     double read_clock(double now_s) const;
 
     std::shared_ptr<const DecodedSong> song_;
@@ -86,6 +101,8 @@ private:
     bool reached_end_ = false;
     double end_heard_at_ = 0;
     double queue_free_at_ = 0;  // when the last buffer handed over will have played out
+    bool was_playing_ = false;
+    double sounding_since_ = 0;
 
     // Game-thread state: the clock advances in const reads.
     mutable SoundClock clock_;

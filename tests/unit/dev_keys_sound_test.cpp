@@ -1,21 +1,28 @@
-// The developer keys and slow motion acting on a playing song: speed, pause, seeking, and the
-// slow-motion effect driven by the pimber's nose and boost.
+// The developer keys and slow motion acting on a playing song: speed, pause, seeking, the
+// slow-motion effect driven by the pimber's nose and boost, and the keys once the song is over.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
 #include "platform/key_codes.h"
+#include "level/world.h"
 #include "platform/sound_headless.h"
+#include "player/high_score.h"
 #include "player/player.h"
+#include "player/score.h"
 #include "shell/common/dev_settings.h"
-#include "shell/dev_keys.h"
-#include "shell/slow_motion.h"
-#include "shell/toggle_keys.h"
 #include "shell/common/frame_time.h"
 #include "shell/common/key_map.h"
+#include "shell/common/song_over.h"
+#include "shell/dev_keys.h"
+#include "shell/frames.h"
+#include "shell/slow_motion.h"
+#include "shell/toggle_keys.h"
 #include "support/program_state.h"
 
 namespace {
@@ -240,6 +247,50 @@ TEST_F(DevKeysOnASong, BackwardFlipNeverStopsTheSongClock)
     player->angle = 0;
     for (int i = 0; i < 6000 && sound->get_playback_speed() != 1.0f; ++i) frame();
     EXPECT_EQ(sound->get_playback_speed(), 1.0f);
+}
+
+// Whole game frames after the song has ended: the final score stands over a still world, and
+// neither the seek keys nor pause nor the speed keys bring the song back.
+TEST_F(DevKeysOnASong, AfterTheEndTheKeysLeaveTheWorldAndTheScoreAsTheyAre)
+{
+    sound = make_headless_sound_of_length(3000, 8000, false);
+    World world(*gc, 3.0f, [](float) { return 0.3f; });
+    song_over = false;
+    score = 240;
+    high_score_saved = true;  // the high-score file is not under test here: nothing is written
+    const std::string music_path = "ended song";
+    GameFrameContext context{*gc, keys, keyboard, sound.get(), frame_time, world, *player, music_path};
+    auto game_frame = [&](std::initializer_list<int> held) {
+        keyboard.release_all_keys();
+        for (int code : held) keyboard.set_key(code, true);
+        EXPECT_TRUE(run_game_frame(context));
+        advance_headless_sound(*sound, 1000.0 / 60);
+    };
+    for (int i = 0; i < 400 && !song_over; ++i) game_frame({});
+    ASSERT_TRUE(song_over);
+    game_frame({});
+    const float world_time = world.time;
+    const int final_score = score;
+    const std::uint32_t end = sound->get_play_position();
+    EXPECT_EQ(end, 3000u);
+
+    const std::pair<int, const char*> presses[] = {
+        {key_code::digit_9, "9"}, {key_code::digit_0, "0"}, {key_code::p, "p"},
+        {key_code::digit_1, "1"}, {key_code::digit_2, "2"}};
+    for (auto [key, name] : presses) {
+        SCOPED_TRACE(name);
+        game_frame({key});
+        for (int i = 0; i < 60; ++i) game_frame({});
+        EXPECT_TRUE(sound->is_finished());
+        EXPECT_EQ(sound->get_play_position(), end);
+        EXPECT_EQ(frame_time.t, 3.0f);
+        EXPECT_EQ(world.time, world_time);
+        EXPECT_EQ(score, final_score);
+    }
+    EXPECT_FALSE(sound->get_is_paused());
+    high_score_saved = false;
+    song_over = false;
+    score = 0;
 }
 
 }  // namespace

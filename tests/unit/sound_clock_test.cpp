@@ -1,115 +1,175 @@
 // The game clock between audio callbacks: a 60 Hz reader sees it move by a frame's worth every
-// frame, whatever the callbacks' rhythm, never backward, close to what is heard.
+// frame, whatever the callbacks' rhythm, through seeks, resumes and speed changes, never
+// backward but for a seek back, and in step with what is heard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/sound_clock.h"
 #include "platform/sound_player.h"
 
 namespace {
 
-std::shared_ptr<const DecodedSong> silent_song(double seconds, int rate = 44100) {
-    auto song = std::make_shared<DecodedSong>();
-    song->sample_rate = rate;
-    song->channel_count = 2;
-    song->samples.assign(static_cast<std::size_t>(seconds * rate) * 2, 0);
-    return song;
-}
-
 // Callback rhythms seen on real outputs.
 enum class Rhythm { steady, slow_dummy, jittery, pairs };
 
-struct ClockRun {
-    std::vector<double> steps_ms;  // per read, after settling
-    double worst_lag_ms = 0;       // largest |clock − heard|
-    bool went_back = false;
+// What the developer keys do to the song in the scripted runs below.
+struct Event {
+    double at_s;  // applied right after the first reading at or after this time, as the keys are
+    enum Kind { seek_by, pause, resume, speed } kind;
+    double value = 0;  // ms for seek_by, the new speed for speed
 };
 
-// Plays a song in virtual time: callbacks of `buffer` frames in the given rhythm, a reader at
-// 60 Hz. Heard truth: a callback's first frame sounds one buffer after it is asked for.
-ClockRun simulate(Rhythm rhythm, float speed, double seconds, std::uint32_t seed = 7) {
-    const int rate = 44100, buffer = 1024;
-    const double period = static_cast<double>(buffer) / rate;
+struct ScriptedRun {
+    std::vector<double> steps_ms;      // frame-to-frame steps while playing, seeks' jumps left out
+    std::vector<double> expected_ms;   // the frame interval × the speed of each of those steps
+    std::vector<double> after_jump_error_ms;  // first reading after each seek − (target + a frame's worth)
+                                              // (the target alone while paused)
+    int paused_steps_moving = 0;       // readings that moved while paused
+    bool went_back = false;            // a step back other than a backward seek
+    double worst_lag_ms = 0;           // largest |clock − heard| once the audio of the last seek sounds
+};
+
+// Plays a song in virtual time: callbacks of 1024 frames in the given rhythm, each heard one
+// buffer after it is asked for and back to back, and a reader at 60 Hz; the developer keys act
+// on the song as scripted. The song is a 1 kHz ramp whose every value is its own time in ms
+// (less 32768), so the output shows which moment of the song is heard at any instant.
+ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<Event>& events = {},
+                 int out_rate = 48000) {
+    const int song_rate = 1000, buffer = 1024;
+    const double period = static_cast<double>(buffer) / out_rate;
     const double latency = period;
     double now = 0;
-    auto song = silent_song(seconds * speed + 5, rate);
+    auto song = std::make_shared<DecodedSong>();
+    song->sample_rate = song_rate;
+    song->channel_count = 1;
+    for (int ms = 0; ms < 65536; ++ms) song->samples.push_back(static_cast<std::int16_t>(ms - 32768));
     SoundPlayer player(song, [&now] { return now; }, true);
-    player.set_output(rate, 2, latency);
+    player.set_output(out_rate, 2, latency);
+    player.seek_ms(12000);
     player.set_speed(speed);
     player.set_paused(false);
+    int epoch = 0;  // seeks, pauses and resumes so far
 
-    std::mt19937 rng(seed);
+    struct Played {
+        double at;
+        int epoch;
+        std::vector<std::int16_t> out;
+    };
+    std::vector<Played> played;
+    std::mt19937 rng(11);
     std::uniform_real_distribution<double> jitter(-0.004, 0.004);
-    std::vector<std::int16_t> out(buffer * 2);
     double next_callback = 0.001;
     int callback_index = 0;
     const double frame = 1.0 / 60;
     double next_read = frame;
-    // What was heard: each callback's first song frame, time it sounds.
-    struct Heard { double at, song_ms; };
-    std::vector<Heard> heard;
-    double rendered_ms = 0;
+    std::size_t next_event = 0;
+    bool paused = false;
+    float current_speed = speed;
+    double last = player.position_ms();
+    enum { play, jump, jump_paused, still } step_kind = play;
+    double jump_target = 0;
 
-    ClockRun run;
-    double last = -1;
+    ScriptedRun run;
     while (next_read < seconds) {
         if (next_callback <= next_read) {
             now = next_callback;
-            player.mix(out.data(), buffer);
-            // The output plays its buffers back to back.
-            const double at = heard.empty() ? now + latency
-                                            : std::max(now + latency, heard.back().at + period);
-            heard.push_back({at, rendered_ms});
-            rendered_ms += buffer * 1000.0 / rate * speed;
+            Played p{played.empty() ? now + latency : std::max(now + latency, played.back().at + period), epoch,
+                     std::vector<std::int16_t>(buffer * 2)};
+            player.mix(p.out.data(), buffer);
+            played.push_back(std::move(p));
             ++callback_index;
             switch (rhythm) {
             case Rhythm::steady: next_callback += period; break;
-            case Rhythm::slow_dummy: next_callback += period + 0.0002; break;  // a sleep that oversleeps
+            case Rhythm::slow_dummy: next_callback += period + 0.0002; break;
             case Rhythm::jittery: next_callback = 0.001 + callback_index * period + jitter(rng); break;
             case Rhythm::pairs: next_callback += callback_index % 2 ? 0.0005 : 2 * period - 0.0005; break;
             }
+            continue;
+        }
+        now = next_read;
+        next_read += frame;
+        const double clock = player.position_ms();
+        const double step = clock - last;
+        if (step_kind == jump) {
+            run.after_jump_error_ms.push_back(clock - (jump_target + frame * 1000 * current_speed));
+        } else if (step_kind == jump_paused) {
+            run.after_jump_error_ms.push_back(clock - jump_target);
+        } else if (step_kind == still) {
+            if (step != 0) ++run.paused_steps_moving;
         } else {
-            now = next_read;
-            const double clock = player.position_ms();
-            if (now > 0.5) {
-                run.steps_ms.push_back(clock - last);
-                if (clock < last) run.went_back = true;
-                // Heard truth now: interpolate the heard list.
-                auto it = std::upper_bound(heard.begin(), heard.end(), now,
-                                           [](double t, const Heard& h) { return t < h.at; });
-                if (it != heard.begin()) {
-                    --it;
-                    const double truth = it->song_ms + (now - it->at) * 1000.0 * speed;
-                    run.worst_lag_ms = std::max(run.worst_lag_ms, std::abs(clock - truth));
-                }
+            run.steps_ms.push_back(step);
+            run.expected_ms.push_back(frame * 1000 * current_speed);
+            if (step < 0) run.went_back = true;
+        }
+        last = clock;
+        // What is heard now, once it is the audio of the last seek, pause or resume.
+        auto it = std::upper_bound(played.begin(), played.end(), now,
+                                   [](double t, const Played& p) { return t < p.at; });
+        if (it != played.begin() && !paused) {
+            --it;
+            const auto index = static_cast<std::size_t>((now - it->at) * out_rate);
+            if (it->epoch == epoch && index < static_cast<std::size_t>(buffer))
+                run.worst_lag_ms = std::max(run.worst_lag_ms, std::abs(clock - (it->out[index * 2] + 32768.0)));
+        }
+
+        step_kind = paused ? still : play;
+        for (; next_event < events.size() && events[next_event].at_s <= now; ++next_event) {
+            const Event& e = events[next_event];
+            switch (e.kind) {
+            case Event::seek_by:
+                jump_target = std::max(0.0, clock + e.value);
+                player.seek_ms(static_cast<std::uint32_t>(jump_target));
+                step_kind = paused ? jump_paused : jump;
+                ++epoch;
+                break;
+            case Event::pause:
+                player.set_paused(true);
+                paused = true;
+                step_kind = still;
+                ++epoch;
+                break;
+            case Event::resume:
+                player.set_paused(false);
+                paused = false;
+                step_kind = play;
+                ++epoch;
+                break;
+            case Event::speed:
+                player.set_speed(static_cast<float>(e.value));
+                current_speed = static_cast<float>(e.value);
+                break;
             }
-            last = clock;
-            next_read += frame;
         }
     }
     return run;
 }
 
+// Steps outside a tenth of the frame's worth; whole milliseconds may lose or gain 1 to truncation.
+int steps_off_by_more_than_a_tenth(const std::vector<double>& steps, const std::vector<double>& expected) {
+    int bad = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] < expected[i] * 0.9 - 1 || steps[i] > expected[i] * 1.1 + 1) ++bad;
+    return bad;
+}
+
+const std::pair<Rhythm, const char*> all_rhythms[] = {
+    {Rhythm::steady, "steady"}, {Rhythm::slow_dummy, "slow dummy"}, {Rhythm::jittery, "jittery"},
+    {Rhythm::pairs, "pairs"}};
+
 }  // namespace
 
 TEST(SoundClock, EveryStepIsWithinATenthOfTheFrameWhateverTheCallbackRhythm) {
-    const std::pair<Rhythm, const char*> rhythms[] = {
-        {Rhythm::steady, "steady"}, {Rhythm::slow_dummy, "slow dummy"},
-        {Rhythm::jittery, "jittery"}, {Rhythm::pairs, "pairs"}};
-    for (auto [rhythm, name] : rhythms) {
+    for (auto [rhythm, name] : all_rhythms) {
         for (float speed : {1.0f, 0.5f, 2.0f}) {
             SCOPED_TRACE(std::string(name) + " at speed " + std::to_string(speed));
-            const ClockRun run = simulate(rhythm, speed, 20.0);
+            const ScriptedRun run = play(rhythm, speed, 20.0, {}, 44100);
             ASSERT_GT(run.steps_ms.size(), 1000u);
-            const double frame_ms = 1000.0 / 60 * speed;
-            int bad = 0;
-            for (double step : run.steps_ms)
-                // Whole milliseconds: a step may lose up to 1 ms to truncation.
-                if (step < frame_ms * 0.9 - 1 || step > frame_ms * 1.1 + 1) ++bad;
-            EXPECT_EQ(bad, 0);
+            EXPECT_EQ(steps_off_by_more_than_a_tenth(run.steps_ms, run.expected_ms), 0);
             const double smallest = *std::min_element(run.steps_ms.begin(), run.steps_ms.end());
             EXPECT_GT(smallest, 0);
             EXPECT_FALSE(run.went_back);
@@ -118,18 +178,62 @@ TEST(SoundClock, EveryStepIsWithinATenthOfTheFrameWhateverTheCallbackRhythm) {
     }
 }
 
-TEST(SoundClock, StandsAtASeekUntilItIsHeardThenMovesOn) {
+// The frame after a seek shows the new position, and neither a seek nor a resume makes the
+// clock stand still while the output takes up the new sound: it runs on at once, and what is
+// heard, once the new sound arrives, is where the clock says.
+TEST(SoundClock, AfterASeekOrAResumeTheClockRunsOnAtOnceInStepWithWhatIsHeard) {
+    const std::vector<Event> events = {
+        {2.0, Event::seek_by, +10000}, {3.0, Event::seek_by, -10000}, {4.0, Event::seek_by, +10000},
+        {4.02, Event::seek_by, -10000},  // two seeks a frame apart, the first not yet heard
+        {5.0, Event::pause}, {5.5, Event::resume},
+        {6.5, Event::pause}, {6.7, Event::seek_by, +10000}, {7.0, Event::resume},
+        {8.0, Event::pause}, {8.02, Event::resume},  // resumed before the pause was heard
+    };
+    for (auto [rhythm, name] : all_rhythms) {
+        for (float speed : {1.0f, 0.5f, 2.0f}) {
+            SCOPED_TRACE(std::string(name) + " at speed " + std::to_string(speed));
+            const ScriptedRun run = play(rhythm, speed, 9.5, events);
+            ASSERT_GT(run.steps_ms.size(), 400u);
+            EXPECT_EQ(steps_off_by_more_than_a_tenth(run.steps_ms, run.expected_ms), 0);
+            ASSERT_EQ(run.after_jump_error_ms.size(), 5u);
+            for (double error : run.after_jump_error_ms)
+                EXPECT_LE(std::abs(error), 1000.0 / 60 * speed * 0.1 + 1);
+            EXPECT_EQ(run.paused_steps_moving, 0);
+            EXPECT_FALSE(run.went_back);
+            // A late callback leaves a gap in the output that no clock can foresee; whole ms too.
+            EXPECT_LT(run.worst_lag_ms, 1 + 3 * speed);
+        }
+    }
+}
+
+// Slowing to half speed and back keeps every step within a tenth of the frame at the new speed.
+TEST(SoundClock, SpeedChangesKeepEveryStepWithinATenth) {
+    const std::vector<Event> events = {
+        {2.0, Event::speed, 0.5}, {4.0, Event::speed, 1.0}, {6.0, Event::speed, 0.5}, {6.5, Event::speed, 1.0}};
+    for (auto [rhythm, name] : all_rhythms) {
+        SCOPED_TRACE(name);
+        const ScriptedRun run = play(rhythm, 1.0f, 8.0, events);
+        EXPECT_EQ(steps_off_by_more_than_a_tenth(run.steps_ms, run.expected_ms), 0);
+        EXPECT_FALSE(run.went_back);
+    }
+}
+
+TEST(SoundClock, RunsOnFromASeekAtOnceAndStandsWhilePaused) {
     SoundClock clock;
-    clock.hold_at(5000, 1.0);
-    EXPECT_EQ(clock.read(1.01, std::nullopt, 1000), 5000);      // the audio has not taken it up
-    EXPECT_EQ(clock.read(1.02, 4990.0, 1000), 5000);            // still the old sound in the buffer
-    EXPECT_EQ(clock.read(1.03, 5004.0, 1000), 5004);            // heard: takes it up exactly
-    EXPECT_NEAR(clock.read(1.04, 5014.0, 1000), 5014, 0.01);
+    clock.place(5000, 1.0);
+    EXPECT_NEAR(clock.read(1.01, std::nullopt, 1000), 5010, 1e-6);  // the audio has not taken it up
+    EXPECT_NEAR(clock.read(1.02, std::nullopt, 1000), 5020, 1e-6);
+    EXPECT_NEAR(clock.read(1.03, 5030.0, 1000), 5030, 1e-6);        // heard where it was predicted
+    EXPECT_NEAR(clock.read(1.04, 5040.0, 1000), 5040, 1e-6);
+    clock.place(5040, 1.04);
+    EXPECT_EQ(clock.read(1.5, std::nullopt, 0), 5040);              // paused
+    clock.place(5040, 2.0);
+    EXPECT_NEAR(clock.read(2.0 + 1.0 / 60, std::nullopt, 500), 5040 + 500.0 / 60, 1e-6);  // resumed at half speed
 }
 
 TEST(SoundClock, NeverStepsBackWhenTheSoundFallsBehind) {
     SoundClock clock;
-    clock.hold_at(0, 0);
+    clock.place(0, 0);
     clock.read(0.01, 1.0, 1000);
     double last = clock.value();
     // A stall: what is heard stops moving for a while, then resumes.
@@ -144,7 +248,7 @@ TEST(SoundClock, NeverStepsBackWhenTheSoundFallsBehind) {
 
 TEST(SoundClock, JumpsAheadWhenFarBehindTheSound) {
     SoundClock clock;
-    clock.hold_at(0, 0);
+    clock.place(0, 0);
     clock.read(0.001, 1.0, 1000);
     clock.read(0.018, 18.0, 1000);
     EXPECT_NEAR(clock.read(0.035, 500.0, 1000), 500.0, 1e-9);

@@ -1,9 +1,13 @@
 // Playback driven by hand: pause, seek, speed, the end of the song and what reaches the speakers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <numeric>
 
+#include "platform/audio_device.h"
 #include "platform/sound_headless.h"
 #include "platform/sound_player.h"
 
@@ -101,11 +105,60 @@ TEST(SoundPlayer, SeekPastTheEndFinishesTheSong) {
         advance_headless_sound(*sound, 100);
         EXPECT_TRUE(sound->is_finished());
         EXPECT_EQ(sound->get_play_position(), 3000u);
-        // A seek back into the song plays on.
-        EXPECT_TRUE(sound->set_play_position(1000));
-        EXPECT_FALSE(sound->is_finished());
+        // A seek back into the song is refused: the song has ended.
+        EXPECT_FALSE(sound->set_play_position(1000));
         advance_headless_sound(*sound, 100);
-        EXPECT_EQ(sound->get_play_position(), 1100u);
+        EXPECT_TRUE(sound->is_finished());
+        EXPECT_EQ(sound->get_play_position(), 3000u);
+    }
+}
+
+// Once the song has ended it stays ended: the final screen stands over a still world whatever
+// keys are pressed, and nothing more is heard.
+TEST(SoundPlayer, AFinishedSongIgnoresSeeksPauseAndSpeed) {
+    struct Action {
+        const char* name;
+        void (*act)(Sound&);
+    };
+    const Action actions[] = {
+        {"seek back", [](Sound& s) { s.set_play_position(s.get_play_position() - 1000); }},
+        {"seek to the start", [](Sound& s) { s.set_play_position(0); }},
+        {"seek past the end again", [](Sound& s) { s.set_play_position(9000); }},
+        {"pause", [](Sound& s) { s.set_is_paused(true); }},
+        {"pause and resume", [](Sound& s) { s.set_is_paused(true); s.set_is_paused(false); }},
+        {"half speed", [](Sound& s) { s.set_playback_speed(0.5f); }},
+        {"everything", [](Sound& s) {
+             s.set_playback_speed(2.0f);
+             s.set_is_paused(true);
+             s.set_play_position(500);
+             s.set_is_paused(false);
+         }},
+    };
+    for (bool by_seek : {false, true}) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(action.name) + (by_seek ? ", ended by a seek" : ", played to the end"));
+            auto sound = make_headless_sound(ramp_song(2000));
+            sound->set_is_paused(false);
+            if (by_seek) {
+                advance_headless_sound(*sound, 300);
+                sound->set_play_position(2500);
+            } else {
+                advance_headless_sound(*sound, 2100);
+            }
+            ASSERT_TRUE(sound->is_finished());
+            sound->player().record_headless_output(true);
+            action.act(*sound);
+            EXPECT_TRUE(sound->is_finished());
+            EXPECT_EQ(sound->get_play_position(), 2000u);
+            EXPECT_FALSE(sound->get_is_paused());
+            EXPECT_EQ(sound->get_playback_speed(), 1.0f);
+            advance_headless_sound(*sound, 500);
+            EXPECT_TRUE(sound->is_finished());
+            EXPECT_EQ(sound->get_play_position(), 2000u);
+            const auto out = sound->player().take_headless_output();
+            ASSERT_EQ(out.size(), 500u);
+            EXPECT_EQ(std::count(out.begin(), out.end(), std::int16_t{0}), 500) << "the song sounded again";
+        }
     }
 }
 
@@ -233,6 +286,25 @@ TEST(SoundPlayer, PlaysAtTheSongsPaceOnAnOutputOfAnotherRate) {
     EXPECT_EQ(out[2], 1);
     EXPECT_EQ(out[3], 2);  // 1.5
     EXPECT_EQ(out[1998], 999);
+}
+
+// The output runs at one standard rate with buffers of about 20 ms, whatever the song's own rate:
+// a slow song must not make every resume wait for long buffers. The mixer resamples.
+TEST(SoundPlayer, TheOutputRunsAtAStandardRateWithShortBuffersWhateverTheSongsRate) {
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int first_rate = 0;
+    for (int song_rate : {1000, 8000, 22050, 44100, 96000}) {
+        SCOPED_TRACE(song_rate);
+        double now = 0;
+        auto player = std::make_shared<SoundPlayer>(ramp_song(song_rate, song_rate), [&now] { return now; }, true);
+        AudioDevice device(player);
+        if (first_rate == 0) first_rate = device.rate();
+        EXPECT_EQ(device.rate(), first_rate) << "the output follows the song's rate";
+        EXPECT_GE(device.rate(), 22050);
+        const double buffer_ms = 1000.0 * device.buffer_frames() / device.rate();
+        EXPECT_GE(buffer_ms, 10.0);
+        EXPECT_LE(buffer_ms, 25.0);
+    }
 }
 
 TEST(SoundPlayer, HeadlessSoundsOfAGivenLength) {

@@ -1,106 +1,203 @@
-// sound_clock_bench — decodes a song, times it, then plays it through the real audio device and
-// reads the play position at 60 Hz, printing the distribution of the per-frame steps.
-//   sound_clock_bench [SONG] [--seconds N] [--speed S]
-// Without SONG a 60-second demo song is synthesised into a temp file.
+// sound_clock_bench — plays synthesised songs through the real audio output and reads the play
+// position at a 60 Hz frame cadence, as the game loop does, through steady play, seeks of ±10 s,
+// pause and resume, and speed changes 1 → 0.5 → 1. It counts the frame-to-frame steps that stay
+// within 10 % of the frame's real interval × the speed (a seek's own jump left out, and the
+// frames spent paused), and measures how soon a resumed 8000 Hz song reaches the ear.
+//   sound_clock_bench [SONG]
+// Without SONG a 40-second demo song is synthesised. The last line is the summary:
+//   clock: steady K/N, after seek K/N, after resume K/N, after speed change K/N steps within 10%;
+//   resumed 8000 Hz song heard after M ms
+// The intervals are measured, not assumed: a reader that wakes late is not the clock's fault.
+// Positions are whole milliseconds, so a step may also lose or gain 1 ms to truncation.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
+#include <unistd.h>
 
 #include "platform/decode_song.h"
 #include "platform/platform_error.h"
 #include "platform/sound_engine.h"
+#include "platform/sound_player.h"
 #include "tools/song_synth/song_synth.h"
 
-int main(int argc, char** argv) {
-    std::string path;
-    double seconds = 5;
-    float speed = 1.0f;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (arg == "--speed" && i + 1 < argc) speed = static_cast<float>(std::atof(argv[++i]));
-        else path = arg;
-    }
-    std::string temp;
-    if (path.empty()) {
-        temp = (std::filesystem::temp_directory_path() / "quenvale-bench-song.wav").string();
-        song_synth::write_song(temp, song_synth::demo_song(60, 44100, 2), song_synth::SampleDepth::s16);
-        path = temp;
-    }
-    using clock = std::chrono::steady_clock;
-    try {
-        const auto t0 = clock::now();
-        const auto song = decode_song(path);
-        const double decode_ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
-        const double song_s = song->play_length_ms() / 1000.0;
-        std::printf("decode: %.1f s of song (%d Hz, %d ch, %lld frames) in %.1f ms, %.0fx real time\n", song_s,
-                    song->sample_rate, song->channel_count, static_cast<long long>(song->frame_count()), decode_ms,
-                    decode_ms > 0 ? song_s * 1000 / decode_ms : 0.0);
+namespace {
 
-        SoundEngine engine;
-        SoundSource* source = engine.add_sound_source_from_file(path, StreamMode::no_streaming, false);
-        engine.remove_sound_source(source);
-        Sound* sound = engine.play_2d(path, false, true, true, StreamMode::auto_detect, false);
-        sound->set_playback_speed(speed);
+using steady = std::chrono::steady_clock;
+
+// An output can take a while to get going (PulseAudio on a null sink holds its first buffers
+// for up to two seconds); the game opens it long before the song starts, so the measures start
+// once it asks for buffers in a steady rhythm: a few more after the first half second.
+void wait_for_the_output(const SoundPlayer& player)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::uint64_t target = player.mix_count() + 10;
+    const auto deadline = steady::now() + std::chrono::seconds(10);
+    while (player.mix_count() < target) {
+        if (steady::now() > deadline) throw PlatformError("the audio output never got going");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Steps within 10 % of what the frame should have moved, out of all counted.
+struct Tally {
+    int within = 0;
+    int all = 0;
+    double worst_ratio_low = 1, worst_ratio_high = 1;
+    void add(double step_ms, double expected_ms)
+    {
+        ++all;
+        if (step_ms >= expected_ms * 0.9 - 1 && step_ms <= expected_ms * 1.1 + 1) ++within;
+        const double ratio = expected_ms > 0 ? step_ms / expected_ms : 0;
+        worst_ratio_low = std::min(worst_ratio_low, ratio);
+        worst_ratio_high = std::max(worst_ratio_high, ratio);
+    }
+};
+
+// Reads the position once per 1/60 s, like the game loop, and reports each frame's step.
+class FrameReader {
+public:
+    explicit FrameReader(Sound& sound) : sound_(sound), next_(steady::now())
+    {
+        read();
+    }
+    // Waits for the next frame, reads, and adds the step to the tally when there is one.
+    void frame(Tally* tally)
+    {
+        const double before = position_;
+        const steady::time_point at_before = read_at_;
+        next_ += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next_);
+        read();
+        if (tally) {
+            const double interval_ms = std::chrono::duration<double, std::milli>(read_at_ - at_before).count();
+            tally->add(position_ - before, interval_ms * speed_);
+        }
+        speed_ = sound_.get_playback_speed();
+    }
+    void frames(int count, Tally* tally)
+    {
+        for (int i = 0; i < count; ++i) frame(tally);
+    }
+    double position() const { return position_; }
+    void speed_changed() { speed_ = sound_.get_playback_speed(); }
+
+private:
+    void read()
+    {
+        read_at_ = steady::now();
+        position_ = sound_.get_play_position();
+    }
+    Sound& sound_;
+    steady::time_point next_;
+    steady::time_point read_at_;
+    double position_ = 0;
+    double speed_ = 1;
+};
+
+void print_tally(const char* name, const Tally& t)
+{
+    std::printf("%-20s %d/%d steps within 10%%, step / expected from %.3f to %.3f\n", name, t.within, t.all,
+                t.worst_ratio_low, t.worst_ratio_high);
+}
+
+// The worst delay, over a few resumes, from resuming the song to its sound reaching the ear.
+double resume_delay_ms(const std::string& path)
+{
+    SoundEngine engine;
+    Sound* sound = engine.play_2d(path, false, true, true, StreamMode::auto_detect, false);
+    SoundPlayer& player = sound->player();
+    wait_for_the_output(player);
+    double worst = 0;
+    for (int i = 0; i < 6; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(90 + 7 * i));  // resume at no fixed phase
+        const double resumed_at = player.now();
         sound->set_is_paused(false);
-
-        const auto frame = std::chrono::microseconds(16667);
-        auto next = clock::now();
-        std::vector<double> steps, intervals;
-        std::uint32_t last = sound->get_play_position();
-        auto last_read = clock::now();
-        const int frames = static_cast<int>(seconds * 60);
-        // The first half second lets the output start; it is not counted.
-        for (int i = 0; i < frames + 30; ++i) {
-            next += frame;
-            std::this_thread::sleep_until(next);
-            const std::uint32_t now = sound->get_play_position();
-            const auto read_at = clock::now();
-            if (i >= 30) {
-                steps.push_back(static_cast<double>(now) - last);
-                intervals.push_back(std::chrono::duration<double, std::milli>(read_at - last_read).count());
-            }
-            last = now;
-            last_read = read_at;
-            if (sound->is_finished()) break;
-        }
-        if (steps.empty()) {
-            std::printf("no steps measured\n");
-            return 1;
-        }
-        std::vector<double> sorted = steps;
-        std::sort(sorted.begin(), sorted.end());
-        const double expected = 1000.0 / 60 * sound->get_playback_speed();
-        const auto zeros = std::count(steps.begin(), steps.end(), 0.0);
-        const auto within = std::count_if(steps.begin(), steps.end(), [&](double s) {
-            return s >= expected * 0.9 - 1 && s <= expected * 1.1 + 1;  // whole ms lose up to 1 to truncation
-        });
-        // The reader itself wakes late at times; measured against its own intervals too.
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            ratios.push_back(steps[i] / (intervals[i] * sound->get_playback_speed()));
-        std::sort(ratios.begin(), ratios.end());
-        std::vector<double> sorted_intervals = intervals;
-        std::sort(sorted_intervals.begin(), sorted_intervals.end());
-        std::printf("reader intervals: min %.2f ms, median %.2f ms, max %.2f ms\n", sorted_intervals.front(),
-                    sorted_intervals[sorted_intervals.size() / 2], sorted_intervals.back());
-        std::printf("step / (interval x speed): min %.3f, median %.3f, max %.3f\n", ratios.front(),
-                    ratios[ratios.size() / 2], ratios.back());
-        std::printf("clock at speed %.2f over %zu frames: step min %.0f ms, median %.0f ms, max %.0f ms, "
-                    "%lld zero steps, %lld of %zu within 10%% of %.2f ms\n",
-                    sound->get_playback_speed(), steps.size(), sorted.front(), sorted[sorted.size() / 2],
-                    sorted.back(), static_cast<long long>(zeros), static_cast<long long>(within), steps.size(),
-                    expected);
-    } catch (const PlatformError& e) {
-        std::fprintf(stderr, "sound_clock_bench: %s\n", e.what());
-        if (!temp.empty()) std::filesystem::remove(temp);
-        return 1;
+        const auto deadline = steady::now() + std::chrono::seconds(3);
+        std::optional<double> heard;
+        while (!(heard = player.sounding_since()) && steady::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!heard) throw PlatformError("the resumed 8000 Hz song was never played");
+        worst = std::max(worst, (*heard - resumed_at) * 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sound->set_is_paused(true);
     }
-    if (!temp.empty()) std::filesystem::remove(temp);
-    return 0;
+    return worst;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string path = argc > 1 ? argv[1] : "";
+    const std::filesystem::path temp_dir =
+        std::filesystem::temp_directory_path() / ("quenvale-clock-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(temp_dir);
+    const std::string slow_path = (temp_dir / "tone-8000.wav").string();
+    int status = 0;
+    try {
+        if (path.empty()) {
+            path = (temp_dir / "demo.wav").string();
+            song_synth::write_song(path, song_synth::demo_song(40, 44100, 2), song_synth::SampleDepth::s16);
+        }
+        song_synth::write_song(slow_path, song_synth::tone_song(10, 440, 0.3, 8000, 1), song_synth::SampleDepth::s16);
+
+        const auto t0 = steady::now();
+        const auto song = decode_song(path);
+        const double decode_ms = std::chrono::duration<double, std::milli>(steady::now() - t0).count();
+        const double song_s = song->play_length_ms() / 1000.0;
+        std::printf("decode: %.1f s of song (%d Hz, %d ch) in %.1f ms, %.0fx real time\n", song_s, song->sample_rate,
+                    song->channel_count, decode_ms, decode_ms > 0 ? song_s * 1000 / decode_ms : 0.0);
+        if (song_s < 25) throw PlatformError("the song must be at least 25 s long for the seeks");
+
+        Tally steady_play, after_seek, after_resume, after_speed;
+        {
+            SoundEngine engine;
+            Sound* sound = engine.play_2d(path, false, true, true, StreamMode::auto_detect, false);
+            wait_for_the_output(sound->player());
+            sound->set_is_paused(false);
+            FrameReader reader(*sound);
+            reader.frames(30, nullptr);  // the output starts
+            reader.frames(300, &steady_play);
+            for (int i = 0; i < 4; ++i) {
+                for (int direction : {+1, -1}) {
+                    sound->set_play_position(static_cast<std::uint32_t>(reader.position() + direction * 10000));
+                    reader.frame(nullptr);  // the jump itself
+                    reader.frames(30, &after_seek);
+                }
+            }
+            for (int i = 0; i < 4; ++i) {
+                sound->set_is_paused(true);
+                reader.frames(15, nullptr);
+                sound->set_is_paused(false);
+                reader.frames(30, &after_resume);
+            }
+            for (int i = 0; i < 2; ++i) {
+                for (float speed : {0.5f, 1.0f}) {
+                    sound->set_playback_speed(speed);
+                    reader.speed_changed();
+                    reader.frames(60, &after_speed);
+                }
+            }
+        }
+        const double heard_ms = resume_delay_ms(slow_path);
+
+        print_tally("steady:", steady_play);
+        print_tally("after seek:", after_seek);
+        print_tally("after resume:", after_resume);
+        print_tally("after speed change:", after_speed);
+        std::printf("clock: steady %d/%d, after seek %d/%d, after resume %d/%d, after speed change %d/%d steps "
+                    "within 10%%; resumed 8000 Hz song heard after %.0f ms\n",
+                    steady_play.within, steady_play.all, after_seek.within, after_seek.all, after_resume.within,
+                    after_resume.all, after_speed.within, after_speed.all, heard_ms);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sound_clock_bench: %s\n", e.what());
+        status = 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(temp_dir, ignored);
+    return status;
 }
