@@ -18,9 +18,9 @@ constexpr double buffer_target_s = 0.020;
 // The output's own rate when it names one, else the common 48 kHz. Never the song's: a slow song
 // would get long buffers, and every seek and resume would wait for them.
 int output_rate() {
-    SDL_AudioSpec spec{};
-    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0 && spec.freq >= 22050 && spec.freq <= 384000)
-        return spec.freq;
+    SDL_AudioSpec preferred{};
+    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq >= 22050 && preferred.freq <= 384000)
+        return preferred.freq;
     return standard_rate;
 }
 
