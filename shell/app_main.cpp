@@ -12,6 +12,7 @@
 #include "platform/file_dialog.h"
 #include "platform/platform_setup.h"
 #include "platform/sound_engine.h"
+#include "platform/startup_stamp.h"
 #include "player/high_score.h"
 #include "player/player.h"
 #include "shell/frame_time.h"
@@ -79,6 +80,7 @@ int app_main(const std::vector<std::string>& args)
         if (outcome == TitleOutcome::quit) return 0;
         if (outcome == TitleOutcome::play) break;
         window.flip(1);
+        stamp_first_title_frame();
         window.process_messages();
     }
     sound->set_is_paused(false);

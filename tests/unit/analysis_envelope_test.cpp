@@ -8,9 +8,16 @@
 #include <memory>
 
 #include "analysis/envelope.h"
+#include "analysis/peak_spline.h"
+#include "analysis/spectrum.h"
+#include "level/terrain_sampling.h"
 #include "support/analysis_fixtures.h"
+#include "support/sound_fixtures.h"
+#include "tools/song_synth/song_synth.h"
 
 using namespace analysis_fixtures;
+using song_synth::FileKind;
+using song_synth::SampleDepth;
 
 namespace {
 
@@ -221,4 +228,115 @@ TEST(Peaks, RunningAverageCoversTheLastFivePeaks)
         ++peak;
     }
     EXPECT_EQ(peak, 7);
+}
+
+namespace {
+
+// FNV-1a over raw bytes: one number that changes if any figure changes by one bit.
+struct FigureHash {
+    std::uint64_t value = 1469598103934665603ull;
+    template <typename T> void add(const T& x)
+    {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
+        for (std::size_t i = 0; i < sizeof x; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+};
+
+// What the game derives from a decoded song: the envelope with its peaks, the terrain with its calm
+// flags, and the spectrum at a few song times, each folded into one hash.
+struct SongFigures {
+    std::size_t entries = 0, peaks = 0, terrain_points = 0;
+    std::uint64_t envelope_hash = 0, terrain_hash = 0, spectrum_hash = 0;
+};
+
+SongFigures figures_of_decode(const std::string& path)
+{
+    SoundEngine engine;
+    SoundSource* source = engine.add_sound_source_from_file(path, StreamMode::no_streaming, false);
+    build_envelope(*source);
+    const float length = static_cast<float>(source->get_play_length() / 1000.0);
+    engine.remove_sound_source(source);
+
+    SongFigures f;
+    FigureHash e;
+    e.add(pcm_byte_count);
+    e.add(pcm_values_per_second);
+    for (const EnvelopeEntry& entry : envelope) {
+        e.add(entry.time);
+        e.add(entry.level);
+        e.add(entry.is_peak);
+        if (entry.is_peak) e.add(entry.peak_average);
+        f.peaks += entry.is_peak;
+    }
+    f.entries = envelope.size();
+    f.envelope_hash = e.value;
+
+    const PeakSpline spline;
+    std::vector<TerrainPoint> points = sample_terrain(length, [&](float t) { return spline.value_at(t); });
+    set_calm_flags(points);
+    FigureHash t;
+    for (const TerrainPoint& p : points) {
+        t.add(p.time);
+        t.add(p.height);
+        t.add(p.calm);
+    }
+    f.terrain_points = points.size();
+    f.terrain_hash = t.value;
+
+    FigureHash s;
+    for (float at : {0.5f, 7.25f, 19.0f, 33.3f}) {
+        analyze_spectrum_at(at);
+        for (const SpectrumBin& bin : spectrum) s.add(bin.magnitude);
+    }
+    f.spectrum_hash = s.value;
+    return f;
+}
+
+}  // namespace
+
+TEST(Envelope, FiguresOfARealDecodeAreThoseTheCopyingBuildGave)
+{
+    // Recorded from the build that copied the decoded song before reading it, one case for each way
+    // into the decoded block: libsndfile's integer read, its float read with the clipping
+    // conversion, and FFmpeg's converter (ALAC, lossless, so the figures do not hang on an encoder).
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+        SampleDepth depth;
+        FileKind kind;
+        const char* ffmpeg_codec;
+        SongFigures expected;
+    };
+    const Case cases[] = {
+        {"demo.flac", 44100, 2, SampleDepth::s16, FileKind::flac, nullptr,
+         {3200, 365, 7818, 0xe6f4c463b0b575beull, 0x7b31b2084b8aa96aull, 0xc350326fca1d822bull}},
+        {"demo-float.wav", 48000, 1, SampleDepth::f32, FileKind::wav, nullptr,
+         {3160, 354, 7818, 0x95de3da318189a25ull, 0xf60c914917ae3566ull, 0x73241e778a1b9176ull}},
+        {"demo.m4a", 44100, 2, SampleDepth::s16, FileKind::wav, "alac",
+         {3200, 365, 7818, 0xe6f4c463b0b575beull, 0x7b31b2084b8aa96aull, 0xc350326fca1d822bull}},
+    };
+    SoundTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ffmpeg_codec && !ffmpeg_available()) continue;
+        song_synth::SongSpec spec = song_synth::demo_song(40.0, c.rate, c.channels);
+        // Overs, which the float read clips.
+        spec.tones.push_back({20.0, 3.0, 60.0, 1.4, -1});
+        std::string path = dir.file(c.name);
+        if (c.ffmpeg_codec) {
+            const std::string wav = dir.file("for-ffmpeg.wav");
+            write_song(wav, spec, c.depth, c.kind);
+            ASSERT_TRUE(ffmpeg_run("-i '" + wav + "' -c:a " + c.ffmpeg_codec + " '" + path + "'"));
+        } else {
+            write_song(path, spec, c.depth, c.kind);
+        }
+        const SongFigures got = figures_of_decode(path);
+        EXPECT_EQ(got.entries, c.expected.entries);
+        EXPECT_EQ(got.peaks, c.expected.peaks);
+        EXPECT_EQ(got.terrain_points, c.expected.terrain_points);
+        EXPECT_EQ(got.envelope_hash, c.expected.envelope_hash);
+        EXPECT_EQ(got.terrain_hash, c.expected.terrain_hash);
+        EXPECT_EQ(got.spectrum_hash, c.expected.spectrum_hash);
+    }
 }
