@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <memory>
 
 #include "platform/sound_engine.h"
 
 namespace {
-// Owns the copy behind pcm_values; replaced only if the envelope is built again.
-std::unique_ptr<std::int16_t[]> pcm_storage;
+// The share of the decoded block behind pcm_values; replaced only if the envelope is built again.
+std::shared_ptr<const void> pcm_block;
 
 int magnitude_of(int value) { return value < 0 ? -value : value; }
 
@@ -32,8 +31,8 @@ std::int64_t pcm_byte_count = 0;
 std::int32_t pcm_values_per_second = 0;
 std::vector<EnvelopeEntry> envelope;
 
-void build_envelope_from(const AudioStreamFormat& format, const void* samples, std::uint32_t play_length_ms,
-                         std::int64_t sample_bytes)
+void build_envelope_from(const AudioStreamFormat& format, std::shared_ptr<const void> samples,
+                         std::uint32_t play_length_ms, std::int64_t sample_bytes)
 {
     envelope.clear();
 
@@ -49,11 +48,11 @@ void build_envelope_from(const AudioStreamFormat& format, const void* samples, s
 
     pcm_byte_count = byte_count;
     pcm_values_per_second = static_cast<std::int32_t>(values_per_second);
+    // Only whole values count: an odd trailing byte is never read.
     const std::int64_t value_count = byte_count / 2;
-    // Room for an odd trailing byte, which no reader uses since only whole values count.
-    pcm_storage.reset(new std::int16_t[static_cast<std::size_t>((byte_count + 1) / 2)]());
-    if (byte_count > 0) std::memcpy(pcm_storage.get(), samples, static_cast<std::size_t>(byte_count));
-    pcm_values = pcm_storage.get();
+    // Read in place: the decoded block is never written again, so a share of it is as good as a copy.
+    pcm_block = std::move(samples);
+    pcm_values = static_cast<const std::int16_t*>(pcm_block.get());
 
     const std::int64_t V = values_per_second;
     const std::int64_t B = V / 80;

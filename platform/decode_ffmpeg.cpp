@@ -12,7 +12,6 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
-#include "platform/decode_chunks.h"
 #include "platform/decode_song.h"
 #include "platform/platform_error.h"
 
@@ -37,8 +36,7 @@ struct FfmpegDecode {
     int swr_format = -1;
     int swr_rate = 0;
     AVChannelLayout swr_layout{};
-    DecodeChunks chunks;
-    std::vector<std::int16_t> buffer;
+    SampleBuffer* out = nullptr;  // the song's block: the converter writes straight into it
 
     ~FfmpegDecode() {
         av_frame_free(&frame);
@@ -79,17 +77,17 @@ struct FfmpegDecode {
     void convert(const std::uint8_t** data, int in_samples) {
         const int room = swr_get_out_samples(swr, in_samples);
         if (room <= 0) return;
-        buffer.resize(static_cast<std::size_t>(room) * out_layout.nb_channels);
-        std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(buffer.data())};
-        const int got = swr_convert(swr, out, room, data, in_samples);
-        if (got > 0) chunks.append(buffer.data(), static_cast<std::int64_t>(got) * out_layout.nb_channels);
+        const std::size_t channels = static_cast<std::size_t>(out_layout.nb_channels);
+        std::uint8_t* into[] = {reinterpret_cast<std::uint8_t*>(out->room_for(static_cast<std::size_t>(room) * channels))};
+        const int got = swr_convert(swr, into, room, data, in_samples);
+        if (got > 0) out->commit(static_cast<std::size_t>(got) * channels);
     }
 
     void flush_converter() {
         for (int i = 0; i < 64; ++i) {
-            const std::int64_t before = chunks.size();
+            const std::size_t before = out->size();
             convert(nullptr, 0);
-            if (chunks.size() == before) break;
+            if (out->size() == before) break;
         }
     }
 
@@ -105,6 +103,18 @@ struct FfmpegDecode {
         }
     }
 };
+
+// Frames at the output rate that the stream's or the container's duration promises; 0 when neither
+// says. Durations of files without an index are estimates from the bit rate.
+std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stream, int rate) {
+    double seconds = 0;
+    if (stream->duration > 0 && stream->time_base.den > 0)
+        seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    else if (format->duration > 0)
+        seconds = static_cast<double>(format->duration) / AV_TIME_BASE;
+    if (!(seconds > 0) || seconds * rate > 1e15) return 0;  // also what would overflow the count
+    return static_cast<std::int64_t>(seconds * rate);
+}
 
 }  // namespace
 
@@ -163,7 +173,15 @@ bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string&
     d.frame = av_frame_alloc();
     if (!d.packet || !d.frame) throw PlatformError("cannot read song '" + path + "': out of memory");
 
+    d.out = &song.samples;
     try {
+        // Room for the length the container gives, and a little more, since it may be an estimate;
+        // only what is written is ever touched, and the rest is given back at the end.
+        const std::int64_t expected = expected_frames(d.format, stream, d.out_rate);
+        if (expected > 0) {
+            const std::uint64_t frames = static_cast<std::uint64_t>(expected) + expected / 50 + d.out_rate;
+            song.samples.reserve(static_cast<std::size_t>(frames * static_cast<std::uint64_t>(channels)));
+        }
         while (av_read_frame(d.format, d.packet) >= 0) {
             if (d.packet->stream_index == stream_index) {
                 // A damaged packet is skipped, as players do; the rest of the song still plays.
@@ -178,9 +196,9 @@ bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string&
     } catch (const PlatformError& e) {
         throw PlatformError("cannot read song '" + path + "': " + e.what());
     }
+    song.samples.shrink_to_fit();
     song.channel_count = channels;
     song.sample_rate = d.out_rate;
-    song.samples = d.chunks.join();
     return true;
 }
 

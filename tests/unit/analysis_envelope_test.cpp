@@ -1,6 +1,7 @@
 // The envelope: blocks of one eightieth of a second's values per whole second, normalised levels,
 // and peaks with the running average of the last five.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -67,7 +68,7 @@ TEST(Envelope, FortyEightKilohertzGives79EntriesPerSecond)
     }
 }
 
-TEST(Envelope, SongUnderOneSecondIsCopiedButHasNoEntries)
+TEST(Envelope, SongUnderOneSecondIsKeptButHasNoEntries)
 {
     const auto values = make_values(30000, 2, ripple);
     build_from(values, 44100, 2);
@@ -75,8 +76,24 @@ TEST(Envelope, SongUnderOneSecondIsCopiedButHasNoEntries)
     EXPECT_EQ(pcm_byte_count, 120000);
     EXPECT_EQ(pcm_values_per_second, 88200);
     ASSERT_NE(pcm_values, nullptr);
-    EXPECT_NE(static_cast<const void*>(pcm_values), static_cast<const void*>(values.data()));
     EXPECT_EQ(std::memcmp(pcm_values, values.data(), 120000), 0);
+}
+
+TEST(Envelope, ReadsTheSharedBlockInPlaceAndKeepsItAlive)
+{
+    // The decoded song is read where it lies, not copied: pcm_values is the block's own first value,
+    // and the envelope's share keeps the block alive after everyone else has let it go.
+    auto block = std::make_shared<std::vector<std::int16_t>>(make_values(44100 * 2, 1, ripple));
+    const std::weak_ptr<std::vector<std::int16_t>> watch = block;
+    const std::int16_t* first = block->data();
+    build_envelope_from(s16_format(44100 * 2, 44100, 1), std::shared_ptr<const void>(block, first), 2000);
+    block.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(pcm_values, first);
+    EXPECT_EQ(envelope.size(), 160u);
+    // Building again lets the old block go.
+    build_from(make_values(44100, 1, ripple), 44100, 1);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(Envelope, BlocksFollowTheClosingValueRule)
@@ -135,7 +152,7 @@ TEST(Envelope, EightBitSongIsReadAsPairsOfBytes)
     format.frame_count = 16000;
     format.sample_rate = 8000;
     format.sample_format = SampleFormat::u8;
-    build_envelope_from(format, values.data(), 2000);
+    build_envelope_from(format, shared_block(values), 2000);
     EXPECT_EQ(pcm_byte_count, 16000);
     EXPECT_EQ(pcm_values_per_second, 4000);
     ASSERT_EQ(envelope.size(), 2u * 79);  // V = 4000 is a multiple of 80
@@ -150,7 +167,7 @@ TEST(Envelope, ScanStopsAtTheDataWhateverLengthIsReported)
     EXPECT_EQ(envelope.size(), 80u);
 
     // A format that claims more frames than the block holds: the copy stops at the block's end.
-    build_envelope_from(s16_format(44100 * 5, 44100, 1), values.data(), 5000,
+    build_envelope_from(s16_format(44100 * 5, 44100, 1), shared_block(values), 5000,
                         static_cast<std::int64_t>(values.size() * 2));
     EXPECT_EQ(pcm_byte_count, static_cast<std::int64_t>(values.size() * 2));
     EXPECT_EQ(envelope.size(), 80u);
@@ -165,19 +182,42 @@ TEST(Envelope, NoSampleBlockGivesAnEmptyEnvelope)
 
 TEST(Envelope, SongsLongerThanThreeHoursAndTwentyTwoMinutesKeepTheirCounts)
 {
-    // 3 h 30 min of 44.1 kHz stereo: 2.22 GB, more bytes than a signed 32-bit count holds.
+    // 3 h 30 min of 44.1 kHz stereo: 2.22 GB, more bytes than a signed 32-bit count holds. The song is
+    // a mapping of untouched pages, which read as silence and take no memory until written, so the
+    // whole block is real and read end to end, yet only the few pages written below are ever held.
     const std::int64_t frames = 44100LL * 12600;
     const std::int64_t bytes = frames * 4;
-    std::unique_ptr<std::int16_t, decltype(&std::free)> song(
-        static_cast<std::int16_t*>(std::calloc(static_cast<std::size_t>(bytes / 2), 2)), &std::free);
-    ASSERT_NE(song, nullptr);
+    void* mapping = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    const std::shared_ptr<std::int16_t> song(static_cast<std::int16_t*>(mapping), [bytes](std::int16_t* p) {
+        ::munmap(p, static_cast<std::size_t>(bytes));
+    });
     const std::int64_t last_second = 12599LL * 88200;
     song.get()[last_second + 5000] = 20000;
-    build_envelope_from(s16_format(frames, 44100, 2), song.get(), 12600000, bytes);
+    // A 1 kHz tone from 12599.5 s on, for the spectrum to find there and nowhere before.
+    const std::int64_t tone_start = last_second + 44100;
+    for (std::int64_t i = 0; i < 8192; ++i)
+        song.get()[tone_start + i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 1000 * (i / 2) / 44100.0));
+    build_envelope_from(s16_format(frames, 44100, 2), song, 12600000, bytes);
     EXPECT_EQ(pcm_byte_count, bytes);
+    EXPECT_EQ(pcm_values, song.get());  // read in place: no copy of 2.2 GB is made
     ASSERT_EQ(envelope.size(), 12600u * 80);
     EXPECT_EQ(envelope[12599 * 80 + 4].level, 1.0f);  // value 5000 of the second lies in its 5th block
-    EXPECT_EQ(pcm_values[last_second + 5000], 20000);
+    EXPECT_EQ(envelope[12599 * 80 + 4].time, static_cast<float>(last_second + 5 * 1102) / 88200.0f);
+
+    // The spectrum's window start past 2^31 bytes: silence just before the tone, the tone's bins in it.
+    const auto loudest_bin = [] {
+        int best = 0;
+        for (int i = 1; i < spectrum_bins; ++i)
+            if (spectrum[i].magnitude > spectrum[best].magnitude) best = i;
+        return best;
+    };
+    analyze_spectrum_at(12599.4f);
+    EXPECT_EQ(spectrum[loudest_bin()].magnitude, 0.0f);
+    analyze_spectrum_at(12599.5f);
+    EXPECT_GT(spectrum[loudest_bin()].magnitude, 0.0f);
+    EXPECT_NEAR(loudest_bin(), 4096 * 1000 / 88200.0, 2);  // stereo: the tone spans two values a frame
 }
 
 TEST(Peaks, ALevelAboveItsTwoNeighboursOnEachSideIsAPeak)

@@ -105,7 +105,7 @@ TEST(SoundDecode, SixteenBitValuesComeBackBitForBit) {
         const std::string path = dir.file(kind == FileKind::wav ? "v.wav" : "v.flac");
         write_song_s16(path, values, 44100, 2, kind);
         const auto song = decode_song(path);
-        EXPECT_EQ(song->samples, values);
+        EXPECT_EQ(std::vector<std::int16_t>(song->samples.begin(), song->samples.end()), values);
         EXPECT_EQ(song->frame_count(), 5);
     }
 }
