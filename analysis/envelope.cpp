@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -14,14 +16,52 @@ std::shared_ptr<const void> pcm_block;
 
 int magnitude_of(int value) { return value < 0 ? -value : value; }
 
+// Eight 16-bit values side by side, so the block's highest and lowest values are found eight at a time.
+typedef std::int16_t Lanes __attribute__((vector_size(16)));
+constexpr int lane_count = 8;
+
 // The signed sample of greatest magnitude in [first, end); of equal magnitudes the earliest, 0 if none.
+// The greatest magnitude is that of the block's highest or lowest value; the first value of that
+// magnitude, whatever its sign, is then found from the start.
 int loudest_sample(const std::int16_t* first, const std::int16_t* end)
 {
-    int greatest = 0;
-    for (const std::int16_t* v = first; v != end; ++v) greatest = std::max(greatest, magnitude_of(*v));
+    const std::int16_t* v = first;
+    int highest = INT16_MIN, lowest = INT16_MAX;
+    if (end - v >= lane_count) {
+        Lanes high, low;
+        std::memcpy(&high, v, sizeof high);
+        low = high;
+        for (v += lane_count; end - v >= lane_count; v += lane_count) {
+            Lanes x;
+            std::memcpy(&x, v, sizeof x);
+            high = high > x ? high : x;
+            low = low < x ? low : x;
+        }
+        for (int i = 0; i < lane_count; ++i) {
+            highest = std::max<int>(highest, high[i]);
+            lowest = std::min<int>(lowest, low[i]);
+        }
+    }
+    for (; v != end; ++v) {
+        highest = std::max<int>(highest, *v);
+        lowest = std::min<int>(lowest, *v);
+    }
+    const int greatest = first == end ? 0 : std::max(magnitude_of(highest), magnitude_of(lowest));
     if (greatest == 0) return 0;
-    for (const std::int16_t* v = first; v != end; ++v)
-        if (magnitude_of(*v) == greatest) return *v;
+    // Skipped eight at a time up to the first group holding a value of that magnitude. 32768 becomes
+    // -32768 in 16 bits, which is the one value of that magnitude.
+    const Lanes plus = Lanes{} + static_cast<std::int16_t>(greatest);
+    const Lanes minus = Lanes{} + static_cast<std::int16_t>(-greatest);
+    for (v = first; end - v >= lane_count; v += lane_count) {
+        Lanes x;
+        std::memcpy(&x, v, sizeof x);
+        const Lanes hit = (x == plus) | (x == minus);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hit, sizeof halves);
+        if (halves[0] | halves[1]) break;
+    }
+    for (; v != end; ++v)
+        if (*v == greatest || *v == -greatest) return *v;
     return 0;
 }
 }  // namespace

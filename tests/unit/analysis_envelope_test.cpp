@@ -120,6 +120,49 @@ TEST(Envelope, BlocksFollowTheClosingValueRule)
     EXPECT_EQ(envelope[0].time, 551.0f / 44100.0f);
 }
 
+TEST(Envelope, EachBlockKeepsItsEarliestSampleOfGreatestMagnitudeWhereverItLies)
+{
+    // 8 kHz mono: blocks of 101 and then 100 values, so the loudest sample falls at every place of a
+    // block, its ends included. Each block gets a quiet ripple and then one or two loud values, of
+    // either sign, the full-scale ones among them; the rule is checked value by value against the
+    // blocks' own contents.
+    const int rate = 8000, B = 100;
+    std::vector<std::int16_t> values(static_cast<std::size_t>(rate) * 3);
+    std::uint32_t state = 7;
+    const auto draw = [&state](std::uint32_t n) {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) % n;
+    };
+    for (auto& v : values) v = static_cast<std::int16_t>(static_cast<int>(draw(81)) - 40);
+    const std::int16_t loud[] = {-32768, 32767, -32767, 1000, -1000, 41, -41};
+    for (std::size_t close = B; close < values.size(); close += B) {
+        const std::size_t from = close % rate == B ? close - B : close - B + 1;
+        const std::int16_t m = loud[draw(7)];
+        values[from + draw(static_cast<std::uint32_t>(close + 1 - from))] = m;
+        if (draw(2)) values[from + draw(static_cast<std::uint32_t>(close + 1 - from))] = static_cast<std::int16_t>(-m);
+    }
+    build_from(values, rate, 1);
+
+    std::vector<int> expected;
+    int M = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::size_t block_start = static_cast<std::size_t>(k) * rate;
+        int loudest = 0;
+        for (std::size_t p = block_start; p < static_cast<std::size_t>(k + 1) * rate; ++p) {
+            if (std::abs(values[p]) > std::abs(loudest)) loudest = values[p];
+            if (p - block_start >= static_cast<std::size_t>(B)) {
+                expected.push_back(loudest);
+                M = std::max(M, std::abs(loudest));
+                block_start = p;
+                loudest = 0;
+            }
+        }
+    }
+    ASSERT_EQ(envelope.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(envelope[i].level, static_cast<float>(expected[i]) / static_cast<float>(M)) << "entry " << i;
+}
+
 TEST(Envelope, LevelsAreNormalisedSoTheLoudestBlockIsMinusOne)
 {
     std::vector<std::int16_t> values(44100, 0);
