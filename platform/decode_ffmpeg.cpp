@@ -104,6 +104,12 @@ struct FfmpegDecode {
     }
 };
 
+// FFmpeg's own log lines would reach the player's terminal; the game says what went wrong itself.
+void quiet_ffmpeg_logs() {
+    static std::once_flag quiet_logs;
+    std::call_once(quiet_logs, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
 // Frames at the output rate that the stream's or the container's duration promises; 0 when neither
 // says. Durations of files without an index are estimates from the bit rate.
 std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stream, int rate) {
@@ -120,9 +126,26 @@ std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stre
 
 namespace decode_detail {
 
+bool probe_with_ffmpeg(const std::string& path, std::int64_t& frames, int& rate) {
+    quiet_ffmpeg_logs();
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+    bool known = false;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (index >= 0) {
+            const AVStream* stream = format->streams[index];
+            rate = stream->codecpar->sample_rate;
+            frames = rate > 0 ? expected_frames(format, stream, rate) : 0;
+            known = frames > 0;
+        }
+    }
+    avformat_close_input(&format);
+    return known;
+}
+
 bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string& reason) {
-    static std::once_flag quiet_logs;
-    std::call_once(quiet_logs, [] { av_log_set_level(AV_LOG_QUIET); });
+    quiet_ffmpeg_logs();
 
     FfmpegDecode d;
     int r = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);

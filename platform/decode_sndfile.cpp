@@ -122,4 +122,16 @@ bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string
     return true;
 }
 
+bool probe_with_sndfile(const std::string& path, std::int64_t& frames, int& rate) {
+    const QuietStderr quiet;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return false;
+    sf_close(file);
+    if (info.frames <= 0 || info.frames >= SF_COUNT_MAX || info.samplerate <= 0) return false;
+    frames = info.frames;
+    rate = info.samplerate;
+    return true;
+}
+
 }  // namespace decode_detail

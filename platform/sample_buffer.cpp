@@ -125,7 +125,8 @@ std::string byte_size_text(std::uint64_t bytes)
 {
     char text[32];
     const double b = static_cast<double>(bytes);
-    if (b >= 1e9) std::snprintf(text, sizeof text, "%.1f GB", b / 1e9);
+    if (b >= 1e12) std::snprintf(text, sizeof text, "%.1f TB", b / 1e12);
+    else if (b >= 1e9) std::snprintf(text, sizeof text, "%.1f GB", b / 1e9);
     else if (b >= 1e6) std::snprintf(text, sizeof text, "%.1f MB", b / 1e6);
     else std::snprintf(text, sizeof text, "%.0f kB", b / 1e3);
     return text;

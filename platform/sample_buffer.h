@@ -49,5 +49,5 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// "2.2 GB", "635.0 MB", "512 kB": a size in bytes for a message.
+// "1.1 TB", "2.2 GB", "635.0 MB", "512 kB": a size in bytes for a message.
 std::string byte_size_text(std::uint64_t bytes);

@@ -6,8 +6,10 @@
 
 #include "analysis/envelope.h"
 #include "analysis/peak_spline.h"
+#include "level/terrain_sampling.h"
 #include "level/world.h"
 #include "menus/menus.h"
+#include "platform/decode_song.h"
 #include "platform/display_window.h"
 #include "platform/file_dialog.h"
 #include "platform/platform_setup.h"
@@ -22,6 +24,17 @@
 namespace {
 // The terrain covers a song's whole seconds but its last, so a song under two seconds has none.
 constexpr float shortest_playable_song_s = 2.0f;
+
+// The terrain ends where its float time stops moving on (see terrain_covers); a longer song could
+// never be laid out, so it is refused rather than left to fill the memory.
+void refuse_if_too_long(const std::string& music_path, double seconds)
+{
+    if (terrain_covers(static_cast<float>(seconds))) return;
+    char text[128];
+    std::snprintf(text, sizeof text, "it holds %.2f s of sound, and the level has room for less than %lld s",
+                  seconds, static_cast<long long>(first_second_without_terrain + 2));
+    throw std::runtime_error("cannot play '" + music_path + "': " + text);
+}
 }  // namespace
 
 void on_window_close()
@@ -39,6 +52,10 @@ int app_main(const std::vector<std::string>& args)
     if (music_path.empty()) music_path = show_open_file_dialog("Quenvale - Open music file");
     if (music_path.empty()) throw std::runtime_error("no music file was chosen");
 
+    // The header's length, before anything is decoded; the decoded length is checked again below.
+    const std::int64_t header_ms = probe_song_length_ms(music_path);
+    if (header_ms >= 0) refuse_if_too_long(music_path, header_ms / 1000.0);
+
     SoundEngine* sound_engine = create_sound_engine();
     SoundSource* analysis_source =
         sound_engine->add_sound_source_from_file(music_path, StreamMode::no_streaming, false);
@@ -52,6 +69,7 @@ int app_main(const std::vector<std::string>& args)
         throw std::runtime_error("cannot play '" + music_path + "': it holds " + seconds +
                                  " s of sound, and a song needs at least 2 s");
     }
+    refuse_if_too_long(music_path, decoded_seconds);
 
     const std::string window_title = make_window_title(music_path);
     DisplayWindow window(window_title, 1024, 768);

@@ -1,5 +1,5 @@
-// Decoding: format fields, exact samples from lossless files, the same tone from lossy ones, and
-// clear errors for files that are not songs.
+// Decoding: format fields, exact samples from lossless files, the same tone from lossy ones, lengths
+// from the header alone, and clear errors for files that are not songs or too big to hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,6 +136,69 @@ TEST(SoundDecode, LongSongsCountInSixtyFourBits) {
     song.samples.resize(1000);
     EXPECT_EQ(song.byte_count(), 2000);
     static_assert(sizeof(song.byte_count()) == 8 && sizeof(song.frame_count()) == 8);
+}
+
+namespace {
+
+// A FLAC file whose header claims 2^36 - 1 frames of 8 channels at 655,350 Hz: 29 hours, which would
+// take 1.1 TB as 16-bit values, though the file itself holds one second.
+std::string flac_claiming_a_huge_song(const SoundTempDir& dir) {
+    const std::string path = dir.file("huge.flac");
+    write_song(path, tone_song(1.0, 440, 0.5, 44100, 2), SampleDepth::s16, FileKind::flac);
+    // STREAMINFO from byte 18: 20 bits of rate, 3 of channels - 1, 5 of bits - 1, 36 of frames.
+    const std::uint64_t fields = (std::uint64_t{655350} << 44) | (std::uint64_t{7} << 41) |
+                                 (std::uint64_t{15} << 36) | 0xFFFFFFFFFull;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    for (int shift = 56; shift >= 0; shift -= 8) file.put(static_cast<char>((fields >> shift) & 0xFF));
+    return path;
+}
+
+}  // namespace
+
+TEST(SoundDecode, HeadersGiveTheLengthBeforeAnythingIsDecoded) {
+    SoundTempDir dir;
+    const std::string long_wav = dir.file("long.wav");
+    write_song(long_wav, SongSpec{131080, 2, 1}, SampleDepth::s16);  // 2 Hz mono, 36 h 24 min 40 s
+    const std::string flac = dir.file("song.flac");
+    write_song(flac, tone_song(1.5, 440, 0.5, 22050, 2), SampleDepth::s16, FileKind::flac);
+    const std::string text = dir.file("notes.mp3");
+    std::ofstream(text) << "not a song\n";
+    const std::pair<std::string, std::int64_t> cases[] = {
+        {long_wav, 131080000},
+        {flac, 1500},
+        {flac_claiming_a_huge_song(dir), 104859200},  // the header's claim
+        {text, -1},
+        {dir.file("missing.wav"), -1},
+    };
+    for (const auto& [path, ms] : cases) EXPECT_EQ(probe_song_length_ms(path), ms) << path;
+    if (!ffmpeg_available()) return;
+    // A file only FFmpeg reads: the container's duration.
+    const std::string m4a = dir.file("tone.m4a");
+    ASSERT_TRUE(ffmpeg_run("-i '" + flac + "' -c:a alac '" + m4a + "'"));
+    EXPECT_EQ(probe_song_length_ms(m4a), 1500);
+}
+
+TEST(SoundDecode, ASongTooBigForMemoryIsRefusedNamingTheSizeItNeeds) {
+    SoundTempDir dir;
+    const std::string path = flac_claiming_a_huge_song(dir);
+    try {
+        decode_song(path);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("cannot read song '" + path + "': its decoded sound needs 1.1 TB of memory", 0), 0u)
+            << what;
+    }
+    // The block itself, whatever asks it for more than can be had.
+    SampleBuffer block;
+    try {
+        block.reserve(std::size_t{1} << 62);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_NE(std::string(e.what()).find("needs 9223372.0 TB of memory"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(block.data(), nullptr);
 }
 
 TEST(SoundDecode, LossyFilesKeepLengthToneAndLevel) {
