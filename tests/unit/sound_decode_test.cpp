@@ -159,7 +159,11 @@ std::string flac_claiming_a_huge_song(const SoundTempDir& dir) {
 TEST(SoundDecode, HeadersGiveTheLengthBeforeAnythingIsDecoded) {
     SoundTempDir dir;
     const std::string long_wav = dir.file("long.wav");
-    write_song(long_wav, SongSpec{131080, 2, 1}, SampleDepth::s16);  // 2 Hz mono, 36 h 24 min 40 s
+    SongSpec two_hertz;  // silence, 2 Hz mono, 36 h 24 min 40 s
+    two_hertz.length_s = 131080;
+    two_hertz.sample_rate = 2;
+    two_hertz.channels = 1;
+    write_song(long_wav, two_hertz, SampleDepth::s16);
     const std::string flac = dir.file("song.flac");
     write_song(flac, tone_song(1.5, 440, 0.5, 22050, 2), SampleDepth::s16, FileKind::flac);
     const std::string text = dir.file("notes.mp3");
