@@ -205,6 +205,34 @@ TEST(SoundDecode, ASongTooBigForMemoryIsRefusedNamingTheSizeItNeeds) {
     EXPECT_EQ(block.data(), nullptr);
 }
 
+TEST(SoundDecode, TheSongsBlockGrowsKeepingEveryValueAndGivesBackWhatIsLeft) {
+    // As a decoder without a frame count fills it: room asked for a block at a time, less written.
+    SampleBuffer block;
+    std::size_t written = 0;
+    for (int step = 0; step < 400; ++step) {
+        std::int16_t* room = block.room_for(4096);
+        const std::size_t n = 1000 + static_cast<std::size_t>(step % 7) * 500;
+        for (std::size_t i = 0; i < n; ++i) room[i] = static_cast<std::int16_t>((written + i) * 7919);
+        block.commit(n);
+        written += n;
+        ASSERT_GE(block.capacity(), block.size() + 4096 - n);
+    }
+    ASSERT_EQ(block.size(), written);
+    block.shrink_to_fit();
+    EXPECT_EQ(block.capacity(), written);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < written; ++i) wrong += block[i] != static_cast<std::int16_t>(i * 7919);
+    EXPECT_EQ(wrong, 0u);
+    // A copy is its own block; a move hands the block over.
+    SampleBuffer copy = block;
+    EXPECT_NE(copy.data(), block.data());
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), block.begin(), block.end()));
+    const std::int16_t* first = block.data();
+    SampleBuffer moved = std::move(block);
+    EXPECT_EQ(moved.data(), first);
+    EXPECT_TRUE(block.empty());
+}
+
 TEST(SoundDecode, LossyFilesKeepLengthToneAndLevel) {
     if (!ffmpeg_available()) GTEST_SKIP() << "ffmpeg not installed";
     struct Case {
