@@ -5,7 +5,7 @@
 //   envelope, curve and terrain   ≤ 0.05 × the plain decode
 // Run it under a virtual X server with the dummy audio driver, e.g.
 //   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" startup_bench SONG [--runs N] [--game PATH]
-// Each figure is the best of N runs (default 3). The game is started from a scratch folder whose data/
+// Each figure is the best of N runs (default 3); MB are 2^20 bytes. The game is started from a scratch folder whose data/
 // links the game's images, with QUENVALE_STARTUP_STAMP naming the file it marks its first title frame in.
 #include <signal.h>
 #include <sys/wait.h>
@@ -117,7 +117,7 @@ Launch launch_to_title(const std::string& game, const std::string& song, const S
 
 void print_against(const char* what, double value, const char* unit, double limit, const char* rule)
 {
-    std::printf("%-34s %9.2f %-2s  limit %9.2f %-2s (%s)  %s\n", what, value, unit, limit, unit, rule,
+    std::printf("%-32s %8.2f %-2s  limit %8.2f %-2s (%s): %s\n", what, value, unit, limit, unit, rule,
                 value <= limit ? "met" : "OVER");
 }
 
@@ -152,8 +152,9 @@ int main(int argc, char** argv)
                     plain.channels, pcm_mb, runs);
 
         // The game's own analysis steps, in this process, on the game's decode of the song.
-        double decode_s = 1e300, envelope_s = 1e300, curve_s = 1e300, terrain_s = 1e300;
+        double probe_s = 1e300, decode_s = 1e300, envelope_s = 1e300, curve_s = 1e300, terrain_s = 1e300;
         for (int r = 0; r < runs; ++r) {
+            probe_s = std::min(probe_s, time_of([&] { probe_song_length_ms(song); }));
             std::shared_ptr<const DecodedSong> decoded;
             decode_s = std::min(decode_s, time_of([&] { decoded = decode_song(song); }));
             SoundSource source(decoded);
@@ -178,13 +179,14 @@ int main(int argc, char** argv)
             }
         }
 
-        std::printf("%-34s %9.2f s\n", "plain decode (sf_readf_short)", plain_s);
-        std::printf("%-34s %9.2f s\n", "the game's decode", decode_s);
+        std::printf("%-32s %8.2f s\n", "plain decode (sf_readf_short)", plain_s);
+        std::printf("%-32s %8.2f s (its length read from the header first: %.4f s)\n", "the game's decode",
+                    decode_s, probe_s);
         print_against("launch -> first title frame", best.title_s, "s", 1.1 * plain_s + 0.25,
                       "1.1 x plain decode + 0.25 s");
         print_against("peak memory at the title frame", best.peak_mb, "MB", 1.05 * pcm_mb + 150,
                       "1.05 x 16-bit PCM + 150 MB");
-        std::printf("%-34s %9.3f s, curve %.3f s, terrain %.3f s\n", "envelope", envelope_s, curve_s, terrain_s);
+        std::printf("%-32s %8.3f s, curve %.3f s, terrain %.3f s\n", "envelope", envelope_s, curve_s, terrain_s);
         print_against("envelope + curve + terrain", envelope_s + curve_s + terrain_s, "s", 0.05 * plain_s,
                       "0.05 x plain decode");
     } catch (const std::exception& e) {
