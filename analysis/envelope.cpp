@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -10,19 +11,57 @@
 #include "platform/sound_engine.h"
 
 namespace {
-// Owns the copy behind pcm_values; replaced only if the envelope is built again.
-std::unique_ptr<std::int16_t[]> pcm_storage;
+// The share of the decoded block behind pcm_values; replaced only if the envelope is built again.
+std::shared_ptr<const void> pcm_block;
 
 int magnitude_of(int value) { return value < 0 ? -value : value; }
 
+// Eight 16-bit values side by side, so the block's highest and lowest values are found eight at a time.
+typedef std::int16_t Lanes __attribute__((vector_size(16)));
+constexpr int lane_count = 8;
+
 // The signed sample of greatest magnitude in [first, end); of equal magnitudes the earliest, 0 if none.
+// The greatest magnitude is that of the block's highest or lowest value; the first value of that
+// magnitude, whatever its sign, is then found from the start.
 int loudest_sample(const std::int16_t* first, const std::int16_t* end)
 {
-    int greatest = 0;
-    for (const std::int16_t* v = first; v != end; ++v) greatest = std::max(greatest, magnitude_of(*v));
+    const std::int16_t* v = first;
+    int highest = INT16_MIN, lowest = INT16_MAX;
+    if (end - v >= lane_count) {
+        Lanes high, low;
+        std::memcpy(&high, v, sizeof high);
+        low = high;
+        for (v += lane_count; end - v >= lane_count; v += lane_count) {
+            Lanes x;
+            std::memcpy(&x, v, sizeof x);
+            high = high > x ? high : x;
+            low = low < x ? low : x;
+        }
+        for (int i = 0; i < lane_count; ++i) {
+            highest = std::max<int>(highest, high[i]);
+            lowest = std::min<int>(lowest, low[i]);
+        }
+    }
+    for (; v != end; ++v) {
+        highest = std::max<int>(highest, *v);
+        lowest = std::min<int>(lowest, *v);
+    }
+    const int greatest = first == end ? 0 : std::max(magnitude_of(highest), magnitude_of(lowest));
     if (greatest == 0) return 0;
-    for (const std::int16_t* v = first; v != end; ++v)
-        if (magnitude_of(*v) == greatest) return *v;
+    // Skipped eight at a time up to the first group holding a value of that magnitude. 32768 becomes
+    // -32768 in 16 bits, which is the one value of that magnitude.
+    const Lanes plus = Lanes{} + static_cast<std::int16_t>(greatest);
+    const Lanes minus = Lanes{} + static_cast<std::int16_t>(-greatest);
+    for (v = first; end - v >= lane_count; v += lane_count) {
+        Lanes x;
+        std::memcpy(&x, v, sizeof x);
+        const Lanes hit = (x == plus) | (x == minus);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hit, sizeof halves);
+        if (halves[0] | halves[1]) break;
+    }
+    for (; v != end; ++v)
+        if (*v == greatest || *v == -greatest) return *v;
     return 0;
 }
 }  // namespace
@@ -32,8 +71,8 @@ std::int64_t pcm_byte_count = 0;
 std::int32_t pcm_values_per_second = 0;
 std::vector<EnvelopeEntry> envelope;
 
-void build_envelope_from(const AudioStreamFormat& format, const void* samples, std::uint32_t play_length_ms,
-                         std::int64_t sample_bytes)
+void build_envelope_from(const AudioStreamFormat& format, std::shared_ptr<const void> samples,
+                         std::uint32_t play_length_ms, std::int64_t sample_bytes)
 {
     envelope.clear();
 
@@ -49,11 +88,11 @@ void build_envelope_from(const AudioStreamFormat& format, const void* samples, s
 
     pcm_byte_count = byte_count;
     pcm_values_per_second = static_cast<std::int32_t>(values_per_second);
+    // Only whole values count: an odd trailing byte is never read.
     const std::int64_t value_count = byte_count / 2;
-    // Room for an odd trailing byte, which no reader uses since only whole values count.
-    pcm_storage.reset(new std::int16_t[static_cast<std::size_t>((byte_count + 1) / 2)]());
-    if (byte_count > 0) std::memcpy(pcm_storage.get(), samples, static_cast<std::size_t>(byte_count));
-    pcm_values = pcm_storage.get();
+    // Read in place: the decoded block is never written again, so a share of it is as good as a copy.
+    pcm_block = std::move(samples);
+    pcm_values = static_cast<const std::int16_t*>(pcm_block.get());
 
     const std::int64_t V = values_per_second;
     const std::int64_t B = V / 80;

@@ -5,7 +5,6 @@
 void build_envelope(SoundSource& source)
 {
     const AudioStreamFormat format = source.get_audio_format();
-    const void* samples = source.get_sample_data();
     const std::int64_t sample_bytes = source.get_sample_data_bytes();
-    build_envelope_from(format, samples, source.get_play_length(), sample_bytes);
+    build_envelope_from(format, source.get_shared_sample_data(), source.get_play_length(), sample_bytes);
 }

@@ -9,23 +9,35 @@ constexpr std::size_t calm_window = 1000;   // about 5 s of terrain
 constexpr float calm_variance_limit = 361;  // a standard deviation of 19 px
 }  // namespace
 
+bool terrain_covers(float song_length)
+{
+    return song_length < static_cast<float>(first_second_without_terrain + 2);
+}
+
 std::vector<TerrainPoint> sample_terrain(float song_length, const std::function<float(float)>& curve)
 {
     std::vector<TerrainPoint> points;
     // Written as a negated test so a NaN length gives no terrain too.
     if (!(song_length >= 2.0f)) return points;
-    const std::int64_t seconds = static_cast<std::int64_t>(song_length) - 1;
+    const std::int64_t seconds =
+        std::min(static_cast<std::int64_t>(std::min(song_length, 1e12f)) - 1, first_second_without_terrain);
     points.reserve(static_cast<std::size_t>(seconds) * 206);
-    for (std::int64_t s = 0; s < seconds; ++s) {
-        float t = static_cast<float>(s);
-        const float end = static_cast<float>(s + 1);
-        while (t < end) {
-            const double v = curve(t);
-            points.push_back({t, static_cast<float>(50.0 + 400.0 * v), false});
-            t = t + point_step_s;
-        }
-    }
+    for (std::int64_t s = 0; s < seconds; ++s) sample_terrain_second(s, curve, points);
     return points;
+}
+
+void sample_terrain_second(std::int64_t second, const std::function<float(float)>& curve,
+                           std::vector<TerrainPoint>& points)
+{
+    float t = static_cast<float>(second);
+    const float end = static_cast<float>(second + 1);
+    while (t < end) {
+        const double v = curve(t);
+        points.push_back({t, static_cast<float>(50.0 + 400.0 * v), false});
+        const float next = t + point_step_s;
+        if (!(next > t)) break;  // the step no longer moves the time on: the second would never end
+        t = next;
+    }
 }
 
 float window_height_variance(const TerrainPoint* first, std::size_t count)

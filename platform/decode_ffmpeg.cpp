@@ -12,7 +12,6 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
-#include "platform/decode_chunks.h"
 #include "platform/decode_song.h"
 #include "platform/platform_error.h"
 
@@ -37,8 +36,7 @@ struct FfmpegDecode {
     int swr_format = -1;
     int swr_rate = 0;
     AVChannelLayout swr_layout{};
-    DecodeChunks chunks;
-    std::vector<std::int16_t> buffer;
+    SampleBuffer* out = nullptr;  // the song's block: the converter writes straight into it
 
     ~FfmpegDecode() {
         av_frame_free(&frame);
@@ -79,17 +77,17 @@ struct FfmpegDecode {
     void convert(const std::uint8_t** data, int in_samples) {
         const int room = swr_get_out_samples(swr, in_samples);
         if (room <= 0) return;
-        buffer.resize(static_cast<std::size_t>(room) * out_layout.nb_channels);
-        std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(buffer.data())};
-        const int got = swr_convert(swr, out, room, data, in_samples);
-        if (got > 0) chunks.append(buffer.data(), static_cast<std::int64_t>(got) * out_layout.nb_channels);
+        const std::size_t channels = static_cast<std::size_t>(out_layout.nb_channels);
+        std::uint8_t* into[] = {reinterpret_cast<std::uint8_t*>(out->room_for(static_cast<std::size_t>(room) * channels))};
+        const int got = swr_convert(swr, into, room, data, in_samples);
+        if (got > 0) out->commit(static_cast<std::size_t>(got) * channels);
     }
 
     void flush_converter() {
         for (int i = 0; i < 64; ++i) {
-            const std::int64_t before = chunks.size();
+            const std::size_t before = out->size();
             convert(nullptr, 0);
-            if (chunks.size() == before) break;
+            if (out->size() == before) break;
         }
     }
 
@@ -106,13 +104,48 @@ struct FfmpegDecode {
     }
 };
 
+// FFmpeg's own log lines would reach the player's terminal; the game says what went wrong itself.
+void quiet_ffmpeg_logs() {
+    static std::once_flag quiet_logs;
+    std::call_once(quiet_logs, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// Frames at the output rate that the stream's or the container's duration promises; 0 when neither
+// says. Durations of files without an index are estimates from the bit rate.
+std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stream, int rate) {
+    double seconds = 0;
+    if (stream->duration > 0 && stream->time_base.den > 0)
+        seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    else if (format->duration > 0)
+        seconds = static_cast<double>(format->duration) / AV_TIME_BASE;
+    if (!(seconds > 0) || seconds * rate > 1e15) return 0;  // also what would overflow the count
+    return static_cast<std::int64_t>(seconds * rate);
+}
+
 }  // namespace
 
 namespace decode_detail {
 
+bool probe_with_ffmpeg(const std::string& path, std::int64_t& frames, int& rate) {
+    quiet_ffmpeg_logs();
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+    bool known = false;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (index >= 0) {
+            const AVStream* stream = format->streams[index];
+            rate = stream->codecpar->sample_rate;
+            frames = rate > 0 ? expected_frames(format, stream, rate) : 0;
+            known = frames > 0;
+        }
+    }
+    avformat_close_input(&format);
+    return known;
+}
+
 bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string& reason) {
-    static std::once_flag quiet_logs;
-    std::call_once(quiet_logs, [] { av_log_set_level(AV_LOG_QUIET); });
+    quiet_ffmpeg_logs();
 
     FfmpegDecode d;
     int r = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
@@ -163,7 +196,15 @@ bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string&
     d.frame = av_frame_alloc();
     if (!d.packet || !d.frame) throw PlatformError("cannot read song '" + path + "': out of memory");
 
+    d.out = &song.samples;
     try {
+        // Room for the length the container gives, and a little more, since it may be an estimate;
+        // only what is written is ever touched, and the rest is given back at the end.
+        const std::int64_t expected = expected_frames(d.format, stream, d.out_rate);
+        if (expected > 0) {
+            const std::uint64_t frames = static_cast<std::uint64_t>(expected) + expected / 50 + d.out_rate;
+            song.samples.reserve(static_cast<std::size_t>(frames * static_cast<std::uint64_t>(channels)));
+        }
         while (av_read_frame(d.format, d.packet) >= 0) {
             if (d.packet->stream_index == stream_index) {
                 // A damaged packet is skipped, as players do; the rest of the song still plays.
@@ -178,9 +219,9 @@ bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string&
     } catch (const PlatformError& e) {
         throw PlatformError("cannot read song '" + path + "': " + e.what());
     }
+    song.samples.shrink_to_fit();
     song.channel_count = channels;
     song.sample_rate = d.out_rate;
-    song.samples = d.chunks.join();
     return true;
 }
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/decode_chunks.h"
 #include "platform/decode_song.h"
+#include "platform/platform_error.h"
 
 namespace {
 
@@ -73,40 +73,64 @@ bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string
     }
     const int channels = info.channels;
     const sf_count_t block_frames = 4096;
-    const sf_count_t block_values = block_frames * channels;
-    DecodeChunks chunks;
-    std::vector<std::int16_t> shorts(static_cast<std::size_t>(block_values));
-    if (decodes_to_float(info.format)) {
-        sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-        std::vector<float> floats(static_cast<std::size_t>(block_values));
-        for (;;) {
-            const sf_count_t frames = sf_readf_float(file, floats.data(), block_frames);
-            if (frames <= 0) break;
-            const sf_count_t n = frames * channels;
-            for (sf_count_t i = 0; i < n; ++i) {
-                const double v = std::clamp(static_cast<double>(floats[i]), -1.0, 1.0) * 32767.0;
-                shorts[i] = static_cast<std::int16_t>(std::lrint(v));
+    const std::size_t block_values = static_cast<std::size_t>(block_frames) * channels;
+    SampleBuffer& out = song.samples;
+    try {
+        // The header's frame count and one block more, so the read that meets the end needs no
+        // growth; values go straight into the song's block, each written once.
+        if (info.frames > 0 && info.frames < SF_COUNT_MAX) {
+            const std::uint64_t frames = static_cast<std::uint64_t>(info.frames) + block_frames;
+            const std::uint64_t most = SIZE_MAX / static_cast<std::uint64_t>(channels);
+            out.reserve(static_cast<std::size_t>(std::min(frames, most) * static_cast<std::uint64_t>(channels)));
+        }
+        if (decodes_to_float(info.format)) {
+            sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+            std::vector<float> floats(block_values);
+            for (;;) {
+                const sf_count_t frames = sf_readf_float(file, floats.data(), block_frames);
+                if (frames <= 0) break;
+                const std::size_t n = static_cast<std::size_t>(frames) * channels;
+                std::int16_t* shorts = out.room_for(n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const double v = std::clamp(static_cast<double>(floats[i]), -1.0, 1.0) * 32767.0;
+                    shorts[i] = static_cast<std::int16_t>(std::lrint(v));
+                }
+                out.commit(n);
             }
-            chunks.append(shorts.data(), n);
+        } else {
+            for (;;) {
+                const sf_count_t frames = sf_readf_short(file, out.room_for(block_values), block_frames);
+                if (frames <= 0) break;
+                out.commit(static_cast<std::size_t>(frames) * channels);
+            }
         }
-    } else {
-        for (;;) {
-            const sf_count_t frames = sf_readf_short(file, shorts.data(), block_frames);
-            if (frames <= 0) break;
-            chunks.append(shorts.data(), frames * channels);
-        }
+    } catch (const PlatformError& e) {
+        sf_close(file);
+        throw PlatformError("cannot read song '" + path + "': " + e.what());
     }
     const int error = sf_error(file);
     std::string error_text = error ? sf_strerror(file) : "";
     sf_close(file);
-    if (chunks.size() == 0) {
+    if (out.empty()) {
         // Let FFmpeg try a file that libsndfile opens but gets nothing out of.
         reason = error ? error_text : "it holds no samples";
         return false;
     }
+    out.shrink_to_fit();
     song.channel_count = channels;
     song.sample_rate = info.samplerate;
-    song.samples = chunks.join();
+    return true;
+}
+
+bool probe_with_sndfile(const std::string& path, std::int64_t& frames, int& rate) {
+    const QuietStderr quiet;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return false;
+    sf_close(file);
+    if (info.frames <= 0 || info.frames >= SF_COUNT_MAX || info.samplerate <= 0) return false;
+    frames = info.frames;
+    rate = info.samplerate;
     return true;
 }
 

@@ -54,3 +54,11 @@ std::shared_ptr<const DecodedSong> decode_song(const std::string& path) {
     throw PlatformError(song_error(path, "not a sound file (libsndfile: " + plain_reason(sndfile_reason) +
                                              "; FFmpeg: " + plain_reason(ffmpeg_reason) + ")"));
 }
+
+std::int64_t probe_song_length_ms(const std::string& path) {
+    std::int64_t frames = 0;
+    int rate = 0;
+    if (decode_detail::probe_with_sndfile(path, frames, rate) || decode_detail::probe_with_ffmpeg(path, frames, rate))
+        return DecodedSong::length_ms_of(frames, rate);
+    return -1;
+}

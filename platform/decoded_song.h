@@ -1,16 +1,18 @@
 // decoded_song.h — a whole song in memory: interleaved signed 16-bit samples at the file's own
-// rate and channel count, as the game's analysis and the player read it.
+// rate and channel count. Decoded once and never changed, it is shared: the envelope, the spectrum
+// and the player all read this one block in place.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/sample_buffer.h"
 
 class DecodedSong {
 public:
     std::string path;
     std::int32_t channel_count = 0;
     std::int32_t sample_rate = 0;
-    std::vector<std::int16_t> samples;  // frame_count() × channel_count values
+    SampleBuffer samples;  // frame_count() × channel_count values
 
     // Frames actually decoded; 64 bits, since long songs at high rates pass 2^31 values.
     std::int64_t frame_count() const {

@@ -40,6 +40,10 @@ AudioStreamFormat SoundSource::get_audio_format() const {
 
 const void* SoundSource::get_sample_data() const { return song_->samples.data(); }
 
+std::shared_ptr<const void> SoundSource::get_shared_sample_data() const {
+    return std::shared_ptr<const void>(song_, song_->samples.data());
+}
+
 std::int64_t SoundSource::get_sample_data_bytes() const { return song_->byte_count(); }
 
 std::uint32_t SoundSource::get_play_length() const { return song_->play_length_ms(); }

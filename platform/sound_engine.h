@@ -19,11 +19,14 @@ struct AudioStreamFormat {
 class DecodedSong;
 
 // A file decoded whole into interleaved signed 16-bit samples at the file's own rate and channels.
+// The decoded song is one read-only block shared by the analysis and the sound that plays it.
 class SoundSource {
 public:
     void set_forced_streaming_threshold(std::int64_t bytes);  // the song is always kept whole
     AudioStreamFormat get_audio_format() const;
     const void* get_sample_data() const;
+    // The same block as a share of the decoded song: it stays alive, unchanged, while the share is held.
+    std::shared_ptr<const void> get_shared_sample_data() const;
     std::int64_t get_sample_data_bytes() const;
     std::uint32_t get_play_length() const;                  // milliseconds
     const std::string& path() const;

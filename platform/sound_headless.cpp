@@ -21,7 +21,7 @@ std::unique_ptr<Sound> make_headless_sound(std::vector<std::int16_t> samples, in
     song->path = "(in memory)";
     song->channel_count = channels;
     song->sample_rate = sample_rate;
-    song->samples = std::move(samples);
+    song->samples = SampleBuffer(samples);
     if (channels > 0) song->samples.resize(song->samples.size() / channels * channels);
     return make_headless_sound(std::shared_ptr<const DecodedSong>(std::move(song)), start_paused);
 }

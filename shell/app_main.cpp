@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "level/terrain_sampling.h"
 #include "menus/menus.h"
+#include "platform/decode_song.h"
 #include "platform/display_window.h"
 #include "platform/file_dialog.h"
 #include "platform/platform_setup.h"
 #include "platform/sound_engine.h"
+#include "platform/startup_stamp.h"
 #include "player/high_score.h"
 #include "shell/common/key_map.h"
 #include "shell/common/screen_size.h"
@@ -18,6 +21,17 @@
 namespace {
 // The terrain covers a song's whole seconds but its last, so a song under two seconds has none.
 constexpr float shortest_playable_song_s = 2.0f;
+
+// The terrain ends where its float time stops moving on (see terrain_covers); a longer song could
+// never be laid out, so it is refused rather than left to fill the memory.
+void refuse_if_too_long(const std::string& music_path, double seconds)
+{
+    if (terrain_covers(static_cast<float>(seconds))) return;
+    char text[128];
+    std::snprintf(text, sizeof text, "it holds %.2f s of sound, and the level has room for less than %lld s",
+                  seconds, static_cast<long long>(first_second_without_terrain + 2));
+    throw std::runtime_error("cannot play '" + music_path + "': " + text);
+}
 }  // namespace
 
 std::string make_window_title(const std::string& path) { return "Quenvale - " + path; }
@@ -37,6 +51,10 @@ int app_main(const std::vector<std::string>& args)
     if (music_path.empty()) music_path = show_open_file_dialog("Quenvale - Open music file");
     if (music_path.empty()) throw std::runtime_error("no music file was chosen");
 
+    // The header's length, before anything is decoded; the decoded length is checked again below.
+    const std::int64_t header_ms = probe_song_length_ms(music_path);
+    if (header_ms >= 0) refuse_if_too_long(music_path, header_ms / 1000.0);
+
     SoundEngine* sound_engine = create_sound_engine();
     const double decoded_seconds = analyse_song(*sound_engine, music_path);
     if (decoded_seconds < shortest_playable_song_s) {
@@ -45,6 +63,7 @@ int app_main(const std::vector<std::string>& args)
         throw std::runtime_error("cannot play '" + music_path + "': it holds " + seconds +
                                  " s of sound, and a song needs at least 2 s");
     }
+    refuse_if_too_long(music_path, decoded_seconds);
 
     const std::string window_title = make_window_title(music_path);
     DisplayWindow window(window_title, screen_width, screen_height);
@@ -69,6 +88,7 @@ int app_main(const std::vector<std::string>& args)
         if (outcome == TitleOutcome::quit) return 0;
         if (outcome == TitleOutcome::play) break;
         window.flip(1);
+        stamp_first_title_frame();
         window.process_messages();
     }
     sound->set_is_paused(false);

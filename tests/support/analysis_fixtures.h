@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "analysis/envelope.h"
@@ -32,13 +33,20 @@ inline AudioStreamFormat s16_format(std::int64_t frames, int rate, int channels)
     return format;
 }
 
+// A shared block holding a copy of the values, as the envelope keeps the decoded song.
+inline std::shared_ptr<const void> shared_block(const std::vector<std::int16_t>& values)
+{
+    const auto copy = std::make_shared<const std::vector<std::int16_t>>(values);
+    return std::shared_ptr<const void>(copy, copy->data());
+}
+
 // Builds the program-wide envelope from interleaved values; the play length defaults to the
 // values' own length in whole milliseconds.
 inline void build_from(const std::vector<std::int16_t>& values, int rate, int channels, std::int64_t play_ms = -1)
 {
     const std::int64_t frames = static_cast<std::int64_t>(values.size()) / channels;
     if (play_ms < 0) play_ms = frames * 1000 / rate;
-    build_envelope_from(s16_format(frames, rate, channels), values.data(), static_cast<std::uint32_t>(play_ms),
+    build_envelope_from(s16_format(frames, rate, channels), shared_block(values), static_cast<std::uint32_t>(play_ms),
                         static_cast<std::int64_t>(values.size() * 2));
 }
 

@@ -35,7 +35,7 @@ bool ffmpeg_run(const std::string& args) {
     return std::system(command.c_str()) == 0;
 }
 
-double tone_frequency(const std::vector<std::int16_t>& samples, int channels, int channel, std::int64_t first,
+double tone_frequency(std::span<const std::int16_t> samples, int channels, int channel, std::int64_t first,
                       std::int64_t count, int sample_rate) {
     // Time of the first and last upward crossing, interpolated between samples.
     double first_cross = -1, last_cross = -1;
@@ -54,7 +54,7 @@ double tone_frequency(const std::vector<std::int16_t>& samples, int channels, in
     return (crossings - 1) * sample_rate / (last_cross - first_cross);
 }
 
-double rms_level(const std::vector<std::int16_t>& samples, int channels, int channel, std::int64_t first,
+double rms_level(std::span<const std::int16_t> samples, int channels, int channel, std::int64_t first,
                  std::int64_t count) {
     double sum = 0;
     for (std::int64_t f = first; f < first + count; ++f) {

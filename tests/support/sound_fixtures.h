@@ -2,6 +2,7 @@
 // synthesised songs, and measures of a decoded tone (frequency, level).
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ bool ffmpeg_available();
 bool ffmpeg_run(const std::string& args);
 
 // Frequency of a pure tone in one channel from its zero crossings over frames [first, first + count).
-double tone_frequency(const std::vector<std::int16_t>& samples, int channels, int channel, std::int64_t first,
+double tone_frequency(std::span<const std::int16_t> samples, int channels, int channel, std::int64_t first,
                       std::int64_t count, int sample_rate);
 // Root-mean-square value of one channel over frames [first, first + count).
-double rms_level(const std::vector<std::int16_t>& samples, int channels, int channel, std::int64_t first,
+double rms_level(std::span<const std::int16_t> samples, int channels, int channel, std::int64_t first,
                  std::int64_t count);

@@ -1,6 +1,7 @@
 // The envelope: blocks of one eightieth of a second's values per whole second, normalised levels,
 // and peaks with the running average of the last five.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,9 +9,16 @@
 #include <memory>
 
 #include "analysis/envelope.h"
+#include "analysis/peak_spline.h"
+#include "analysis/spectrum.h"
+#include "level/terrain_sampling.h"
 #include "support/analysis_fixtures.h"
+#include "support/sound_fixtures.h"
+#include "tools/song_synth/song_synth.h"
 
 using namespace analysis_fixtures;
+using song_synth::FileKind;
+using song_synth::SampleDepth;
 
 namespace {
 
@@ -60,7 +68,7 @@ TEST(Envelope, FortyEightKilohertzGives79EntriesPerSecond)
     }
 }
 
-TEST(Envelope, SongUnderOneSecondIsCopiedButHasNoEntries)
+TEST(Envelope, SongUnderOneSecondIsKeptButHasNoEntries)
 {
     const auto values = make_values(30000, 2, ripple);
     build_from(values, 44100, 2);
@@ -68,8 +76,24 @@ TEST(Envelope, SongUnderOneSecondIsCopiedButHasNoEntries)
     EXPECT_EQ(pcm_byte_count, 120000);
     EXPECT_EQ(pcm_values_per_second, 88200);
     ASSERT_NE(pcm_values, nullptr);
-    EXPECT_NE(static_cast<const void*>(pcm_values), static_cast<const void*>(values.data()));
     EXPECT_EQ(std::memcmp(pcm_values, values.data(), 120000), 0);
+}
+
+TEST(Envelope, ReadsTheSharedBlockInPlaceAndKeepsItAlive)
+{
+    // The decoded song is read where it lies, not copied: pcm_values is the block's own first value,
+    // and the envelope's share keeps the block alive after everyone else has let it go.
+    auto block = std::make_shared<std::vector<std::int16_t>>(make_values(44100 * 2, 1, ripple));
+    const std::weak_ptr<std::vector<std::int16_t>> watch = block;
+    const std::int16_t* first = block->data();
+    build_envelope_from(s16_format(44100 * 2, 44100, 1), std::shared_ptr<const void>(block, first), 2000);
+    block.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(pcm_values, first);
+    EXPECT_EQ(envelope.size(), 160u);
+    // Building again lets the old block go.
+    build_from(make_values(44100, 1, ripple), 44100, 1);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(Envelope, BlocksFollowTheClosingValueRule)
@@ -94,6 +118,49 @@ TEST(Envelope, BlocksFollowTheClosingValueRule)
     EXPECT_EQ(envelope[79].level, 0.0f);
     EXPECT_EQ(envelope[80].level, -500 / M);
     EXPECT_EQ(envelope[0].time, 551.0f / 44100.0f);
+}
+
+TEST(Envelope, EachBlockKeepsItsEarliestSampleOfGreatestMagnitudeWhereverItLies)
+{
+    // 8 kHz mono: blocks of 101 and then 100 values, so the loudest sample falls at every place of a
+    // block, its ends included. Each block gets a quiet ripple and then one or two loud values, of
+    // either sign, the full-scale ones among them; the rule is checked value by value against the
+    // blocks' own contents.
+    const int rate = 8000, B = 100;
+    std::vector<std::int16_t> values(static_cast<std::size_t>(rate) * 3);
+    std::uint32_t state = 7;
+    const auto draw = [&state](std::uint32_t n) {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) % n;
+    };
+    for (auto& v : values) v = static_cast<std::int16_t>(static_cast<int>(draw(81)) - 40);
+    const std::int16_t loud[] = {-32768, 32767, -32767, 1000, -1000, 41, -41};
+    for (std::size_t close = B; close < values.size(); close += B) {
+        const std::size_t from = close % rate == B ? close - B : close - B + 1;
+        const std::int16_t m = loud[draw(7)];
+        values[from + draw(static_cast<std::uint32_t>(close + 1 - from))] = m;
+        if (draw(2)) values[from + draw(static_cast<std::uint32_t>(close + 1 - from))] = static_cast<std::int16_t>(-m);
+    }
+    build_from(values, rate, 1);
+
+    std::vector<int> expected;
+    int M = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::size_t block_start = static_cast<std::size_t>(k) * rate;
+        int loudest = 0;
+        for (std::size_t p = block_start; p < static_cast<std::size_t>(k + 1) * rate; ++p) {
+            if (std::abs(values[p]) > std::abs(loudest)) loudest = values[p];
+            if (p - block_start >= static_cast<std::size_t>(B)) {
+                expected.push_back(loudest);
+                M = std::max(M, std::abs(loudest));
+                block_start = p;
+                loudest = 0;
+            }
+        }
+    }
+    ASSERT_EQ(envelope.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(envelope[i].level, static_cast<float>(expected[i]) / static_cast<float>(M)) << "entry " << i;
 }
 
 TEST(Envelope, LevelsAreNormalisedSoTheLoudestBlockIsMinusOne)
@@ -128,7 +195,7 @@ TEST(Envelope, EightBitSongIsReadAsPairsOfBytes)
     format.frame_count = 16000;
     format.sample_rate = 8000;
     format.sample_format = SampleFormat::u8;
-    build_envelope_from(format, values.data(), 2000);
+    build_envelope_from(format, shared_block(values), 2000);
     EXPECT_EQ(pcm_byte_count, 16000);
     EXPECT_EQ(pcm_values_per_second, 4000);
     ASSERT_EQ(envelope.size(), 2u * 79);  // V = 4000 is a multiple of 80
@@ -143,7 +210,7 @@ TEST(Envelope, ScanStopsAtTheDataWhateverLengthIsReported)
     EXPECT_EQ(envelope.size(), 80u);
 
     // A format that claims more frames than the block holds: the copy stops at the block's end.
-    build_envelope_from(s16_format(44100 * 5, 44100, 1), values.data(), 5000,
+    build_envelope_from(s16_format(44100 * 5, 44100, 1), shared_block(values), 5000,
                         static_cast<std::int64_t>(values.size() * 2));
     EXPECT_EQ(pcm_byte_count, static_cast<std::int64_t>(values.size() * 2));
     EXPECT_EQ(envelope.size(), 80u);
@@ -158,19 +225,42 @@ TEST(Envelope, NoSampleBlockGivesAnEmptyEnvelope)
 
 TEST(Envelope, SongsLongerThanThreeHoursAndTwentyTwoMinutesKeepTheirCounts)
 {
-    // 3 h 30 min of 44.1 kHz stereo: 2.22 GB, more bytes than a signed 32-bit count holds.
+    // 3 h 30 min of 44.1 kHz stereo: 2.22 GB, more bytes than a signed 32-bit count holds. The song is
+    // a mapping of untouched pages, which read as silence and take no memory until written, so the
+    // whole block is real and read end to end, yet only the few pages written below are ever held.
     const std::int64_t frames = 44100LL * 12600;
     const std::int64_t bytes = frames * 4;
-    std::unique_ptr<std::int16_t, decltype(&std::free)> song(
-        static_cast<std::int16_t*>(std::calloc(static_cast<std::size_t>(bytes / 2), 2)), &std::free);
-    ASSERT_NE(song, nullptr);
+    void* mapping = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    const std::shared_ptr<std::int16_t> song(static_cast<std::int16_t*>(mapping), [bytes](std::int16_t* p) {
+        ::munmap(p, static_cast<std::size_t>(bytes));
+    });
     const std::int64_t last_second = 12599LL * 88200;
     song.get()[last_second + 5000] = 20000;
-    build_envelope_from(s16_format(frames, 44100, 2), song.get(), 12600000, bytes);
+    // A 1 kHz tone from 12599.5 s on, for the spectrum to find there and nowhere before.
+    const std::int64_t tone_start = last_second + 44100;
+    for (std::int64_t i = 0; i < 8192; ++i)
+        song.get()[tone_start + i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 1000 * (i / 2) / 44100.0));
+    build_envelope_from(s16_format(frames, 44100, 2), song, 12600000, bytes);
     EXPECT_EQ(pcm_byte_count, bytes);
+    EXPECT_EQ(pcm_values, song.get());  // read in place: no copy of 2.2 GB is made
     ASSERT_EQ(envelope.size(), 12600u * 80);
     EXPECT_EQ(envelope[12599 * 80 + 4].level, 1.0f);  // value 5000 of the second lies in its 5th block
-    EXPECT_EQ(pcm_values[last_second + 5000], 20000);
+    EXPECT_EQ(envelope[12599 * 80 + 4].time, static_cast<float>(last_second + 5 * 1102) / 88200.0f);
+
+    // The spectrum's window start past 2^31 bytes: silence just before the tone, the tone's bins in it.
+    const auto loudest_bin = [] {
+        int best = 0;
+        for (int i = 1; i < spectrum_bins; ++i)
+            if (spectrum[i].magnitude > spectrum[best].magnitude) best = i;
+        return best;
+    };
+    analyze_spectrum_at(12599.4f);
+    EXPECT_EQ(spectrum[loudest_bin()].magnitude, 0.0f);
+    analyze_spectrum_at(12599.5f);
+    EXPECT_GT(spectrum[loudest_bin()].magnitude, 0.0f);
+    EXPECT_NEAR(loudest_bin(), 4096 * 1000 / 88200.0, 2);  // stereo: the tone spans two values a frame
 }
 
 TEST(Peaks, ALevelAboveItsTwoNeighboursOnEachSideIsAPeak)
@@ -221,4 +311,115 @@ TEST(Peaks, RunningAverageCoversTheLastFivePeaks)
         ++peak;
     }
     EXPECT_EQ(peak, 7);
+}
+
+namespace {
+
+// FNV-1a over raw bytes: one number that changes if any figure changes by one bit.
+struct FigureHash {
+    std::uint64_t value = 1469598103934665603ull;
+    template <typename T> void add(const T& x)
+    {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
+        for (std::size_t i = 0; i < sizeof x; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+};
+
+// What the game derives from a decoded song: the envelope with its peaks, the terrain with its calm
+// flags, and the spectrum at a few song times, each folded into one hash.
+struct SongFigures {
+    std::size_t entries = 0, peaks = 0, terrain_points = 0;
+    std::uint64_t envelope_hash = 0, terrain_hash = 0, spectrum_hash = 0;
+};
+
+SongFigures figures_of_decode(const std::string& path)
+{
+    SoundEngine engine;
+    SoundSource* source = engine.add_sound_source_from_file(path, StreamMode::no_streaming, false);
+    build_envelope(*source);
+    const float length = static_cast<float>(source->get_play_length() / 1000.0);
+    engine.remove_sound_source(source);
+
+    SongFigures f;
+    FigureHash e;
+    e.add(pcm_byte_count);
+    e.add(pcm_values_per_second);
+    for (const EnvelopeEntry& entry : envelope) {
+        e.add(entry.time);
+        e.add(entry.level);
+        e.add(entry.is_peak);
+        if (entry.is_peak) e.add(entry.peak_average);
+        f.peaks += entry.is_peak;
+    }
+    f.entries = envelope.size();
+    f.envelope_hash = e.value;
+
+    const PeakSpline spline;
+    std::vector<TerrainPoint> points = sample_terrain(length, [&](float t) { return spline.value_at(t); });
+    set_calm_flags(points);
+    FigureHash t;
+    for (const TerrainPoint& p : points) {
+        t.add(p.time);
+        t.add(p.height);
+        t.add(p.calm);
+    }
+    f.terrain_points = points.size();
+    f.terrain_hash = t.value;
+
+    FigureHash s;
+    for (float at : {0.5f, 7.25f, 19.0f, 33.3f}) {
+        analyze_spectrum_at(at);
+        for (const SpectrumBin& bin : spectrum) s.add(bin.magnitude);
+    }
+    f.spectrum_hash = s.value;
+    return f;
+}
+
+}  // namespace
+
+TEST(Envelope, FiguresOfARealDecodeAreThoseTheCopyingBuildGave)
+{
+    // Recorded from the build that copied the decoded song before reading it, one case for each way
+    // into the decoded block: libsndfile's integer read, its float read with the clipping
+    // conversion, and FFmpeg's converter (ALAC, lossless, so the figures do not hang on an encoder).
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+        SampleDepth depth;
+        FileKind kind;
+        const char* ffmpeg_codec;
+        SongFigures expected;
+    };
+    const Case cases[] = {
+        {"demo.flac", 44100, 2, SampleDepth::s16, FileKind::flac, nullptr,
+         {3200, 365, 7818, 0xe6f4c463b0b575beull, 0x7b31b2084b8aa96aull, 0xc350326fca1d822bull}},
+        {"demo-float.wav", 48000, 1, SampleDepth::f32, FileKind::wav, nullptr,
+         {3160, 354, 7818, 0x95de3da318189a25ull, 0xf60c914917ae3566ull, 0x73241e778a1b9176ull}},
+        {"demo.m4a", 44100, 2, SampleDepth::s16, FileKind::wav, "alac",
+         {3200, 365, 7818, 0xe6f4c463b0b575beull, 0x7b31b2084b8aa96aull, 0xc350326fca1d822bull}},
+    };
+    SoundTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ffmpeg_codec && !ffmpeg_available()) continue;
+        song_synth::SongPlan plan = song_synth::demo_song(40.0, c.rate, c.channels);
+        // Overs, which the float read clips.
+        plan.tones.push_back({20.0, 3.0, 60.0, 1.4, -1});
+        std::string path = dir.file(c.name);
+        if (c.ffmpeg_codec) {
+            const std::string wav = dir.file("for-ffmpeg.wav");
+            write_song(wav, plan, c.depth, c.kind);
+            ASSERT_TRUE(ffmpeg_run("-i '" + wav + "' -c:a " + c.ffmpeg_codec + " '" + path + "'"));
+        } else {
+            write_song(path, plan, c.depth, c.kind);
+        }
+        const SongFigures got = figures_of_decode(path);
+        EXPECT_EQ(got.entries, c.expected.entries);
+        EXPECT_EQ(got.peaks, c.expected.peaks);
+        EXPECT_EQ(got.terrain_points, c.expected.terrain_points);
+        EXPECT_EQ(got.envelope_hash, c.expected.envelope_hash);
+        EXPECT_EQ(got.terrain_hash, c.expected.terrain_hash);
+        EXPECT_EQ(got.spectrum_hash, c.expected.spectrum_hash);
+    }
 }

@@ -52,6 +52,25 @@ TEST(TerrainSampling, FloatStepsGiveTheSecondsTheirPointCounts)
     }
 }
 
+TEST(TerrainSampling, EverySecondEndsAndTheTerrainStopsBeforeTheSecondWhereTheStepCannot)
+{
+    // Far into a long song the float spacing outgrows the 0.005 s step: the step rounds up to one
+    // spacing (256 and then 128 points a second) until, from 2^17 s on, it rounds back to nothing.
+    const std::pair<std::int64_t, std::size_t> seconds[] = {
+        {65535, 256}, {65536, 128}, {131071, 128}, {131072, 1}, {16777216, 0},
+    };
+    for (auto [second, count] : seconds) {
+        std::vector<TerrainPoint> points;
+        sample_terrain_second(second, flat_curve, points);
+        EXPECT_EQ(points.size(), count) << "second " << second;
+    }
+    // Only songs whose last sampled second, trunc(length) - 2, lies before 2^17 s are covered whole.
+    const std::pair<float, bool> lengths[] = {
+        {2.0f, true}, {36000.0f, true}, {131073.98f, true}, {131074.0f, false}, {131080.0f, false}, {1e30f, false},
+    };
+    for (auto [length, covered] : lengths) EXPECT_EQ(terrain_covers(length), covered) << length;
+}
+
 TEST(TerrainSampling, TimesAreTheAccumulatedFloatSumsRestartingEachSecond)
 {
     const auto points = sample_terrain(4.0f, flat_curve);

@@ -1,5 +1,5 @@
-// Decoding: format fields, exact samples from lossless files, the same tone from lossy ones, and
-// clear errors for files that are not songs.
+// Decoding: format fields, exact samples from lossless files, the same tone from lossy ones, lengths
+// from the header alone, and clear errors for files that are not songs or too big to hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,7 +105,7 @@ TEST(SoundDecode, SixteenBitValuesComeBackBitForBit) {
         const std::string path = dir.file(kind == FileKind::wav ? "v.wav" : "v.flac");
         write_song_s16(path, values, 44100, 2, kind);
         const auto song = decode_song(path);
-        EXPECT_EQ(song->samples, values);
+        EXPECT_EQ(std::vector<std::int16_t>(song->samples.begin(), song->samples.end()), values);
         EXPECT_EQ(song->frame_count(), 5);
     }
 }
@@ -136,6 +136,101 @@ TEST(SoundDecode, LongSongsCountInSixtyFourBits) {
     song.samples.resize(1000);
     EXPECT_EQ(song.byte_count(), 2000);
     static_assert(sizeof(song.byte_count()) == 8 && sizeof(song.frame_count()) == 8);
+}
+
+namespace {
+
+// A FLAC file whose header claims 2^36 - 1 frames of 8 channels at 655,350 Hz: 29 hours, which would
+// take 1.1 TB as 16-bit values, though the file itself holds one second.
+std::string flac_claiming_a_huge_song(const SoundTempDir& dir) {
+    const std::string path = dir.file("huge.flac");
+    write_song(path, tone_song(1.0, 440, 0.5, 44100, 2), SampleDepth::s16, FileKind::flac);
+    // STREAMINFO from byte 18: 20 bits of rate, 3 of channels - 1, 5 of bits - 1, 36 of frames.
+    const std::uint64_t fields = (std::uint64_t{655350} << 44) | (std::uint64_t{7} << 41) |
+                                 (std::uint64_t{15} << 36) | 0xFFFFFFFFFull;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    for (int shift = 56; shift >= 0; shift -= 8) file.put(static_cast<char>((fields >> shift) & 0xFF));
+    return path;
+}
+
+}  // namespace
+
+TEST(SoundDecode, HeadersGiveTheLengthBeforeAnythingIsDecoded) {
+    SoundTempDir dir;
+    const std::string long_wav = dir.file("long.wav");
+    SongPlan two_hertz;  // silence, 2 Hz mono, 36 h 24 min 40 s
+    two_hertz.length_s = 131080;
+    two_hertz.sample_rate = 2;
+    two_hertz.channels = 1;
+    write_song(long_wav, two_hertz, SampleDepth::s16);
+    const std::string flac = dir.file("song.flac");
+    write_song(flac, tone_song(1.5, 440, 0.5, 22050, 2), SampleDepth::s16, FileKind::flac);
+    const std::string text = dir.file("notes.mp3");
+    std::ofstream(text) << "not a song\n";
+    const std::pair<std::string, std::int64_t> cases[] = {
+        {long_wav, 131080000},
+        {flac, 1500},
+        {flac_claiming_a_huge_song(dir), 104859200},  // the header's claim
+        {text, -1},
+        {dir.file("missing.wav"), -1},
+    };
+    for (const auto& [path, ms] : cases) EXPECT_EQ(probe_song_length_ms(path), ms) << path;
+    if (!ffmpeg_available()) return;
+    // A file only FFmpeg reads: the container's duration.
+    const std::string m4a = dir.file("tone.m4a");
+    ASSERT_TRUE(ffmpeg_run("-i '" + flac + "' -c:a alac '" + m4a + "'"));
+    EXPECT_EQ(probe_song_length_ms(m4a), 1500);
+}
+
+TEST(SoundDecode, ASongTooBigForMemoryIsRefusedNamingTheSizeItNeeds) {
+    SoundTempDir dir;
+    const std::string path = flac_claiming_a_huge_song(dir);
+    try {
+        decode_song(path);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("cannot read song '" + path + "': its decoded sound needs 1.1 TB of memory", 0), 0u)
+            << what;
+    }
+    // The block itself, whatever asks it for more than can be had.
+    SampleBuffer block;
+    try {
+        block.reserve(std::size_t{1} << 62);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_NE(std::string(e.what()).find("needs 9223372.0 TB of memory"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(block.data(), nullptr);
+}
+
+TEST(SoundDecode, TheSongsBlockGrowsKeepingEveryValueAndGivesBackWhatIsLeft) {
+    // As a decoder without a frame count fills it: room asked for a block at a time, less written.
+    SampleBuffer block;
+    std::size_t written = 0;
+    for (int step = 0; step < 400; ++step) {
+        std::int16_t* room = block.room_for(4096);
+        const std::size_t n = 1000 + static_cast<std::size_t>(step % 7) * 500;
+        for (std::size_t i = 0; i < n; ++i) room[i] = static_cast<std::int16_t>((written + i) * 7919);
+        block.commit(n);
+        written += n;
+        ASSERT_GE(block.capacity(), block.size() + 4096 - n);
+    }
+    ASSERT_EQ(block.size(), written);
+    block.shrink_to_fit();
+    EXPECT_EQ(block.capacity(), written);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < written; ++i) wrong += block[i] != static_cast<std::int16_t>(i * 7919);
+    EXPECT_EQ(wrong, 0u);
+    // A copy is its own block; a move hands the block over.
+    SampleBuffer copy = block;
+    EXPECT_NE(copy.data(), block.data());
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), block.begin(), block.end()));
+    const std::int16_t* first = block.data();
+    SampleBuffer moved = std::move(block);
+    EXPECT_EQ(moved.data(), first);
+    EXPECT_TRUE(block.empty());
 }
 
 TEST(SoundDecode, LossyFilesKeepLengthToneAndLevel) {

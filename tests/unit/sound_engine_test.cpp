@@ -1,5 +1,5 @@
-// The engine as the game uses it: a source decoded once, removed, then played through the
-// (dummy) audio device from the same decoded song.
+// The engine as the game uses it: a source decoded once, read by the envelope, removed, then played
+// through the (dummy) audio device from the same decoded song.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "analysis/envelope.h"
 #include "platform/platform_error.h"
 #include "platform/sound_engine.h"
 #include "platform/sound_player.h"
@@ -57,6 +58,9 @@ TEST(SoundEngine, PlayAfterRemovingTheSourceReusesItsDecodedSongAndPlays) {
     SoundEngine engine;
     SoundSource* source = engine.add_sound_source_from_file(path, StreamMode::no_streaming, false);
     const void* decoded = source->get_sample_data();
+    // The envelope reads the decoded block in place, and so does the sound that plays it.
+    build_envelope(*source);
+    EXPECT_EQ(static_cast<const void*>(pcm_values), decoded);
     engine.remove_sound_source(source);
     // The file goes away: a second decode would fail, reuse does not.
     std::filesystem::remove(path);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ void bench_song(double minutes)
     const double copy_s = seconds_since(start);
 
     start = Clock::now();
-    build_envelope_from(format, values.data(), play_ms, static_cast<std::int64_t>(values.size() * 2));
+    // The envelope reads a shared block; this one outlives every read below.
+    const std::shared_ptr<const void> block(values.data(), [](const void*) {});
+    build_envelope_from(format, block, play_ms, static_cast<std::int64_t>(values.size() * 2));
     const double envelope_s = seconds_since(start);
 
     start = Clock::now();
@@ -93,7 +96,8 @@ void bench_frame()
     format.channel_count = 2;
     format.frame_count = static_cast<std::int32_t>(values.size() / 2);
     format.sample_rate = 44100;
-    build_envelope_from(format, values.data(), 120000, static_cast<std::int64_t>(values.size() * 2));
+    const std::shared_ptr<const void> block(values.data(), [](const void*) {});
+    build_envelope_from(format, block, 120000, static_cast<std::int64_t>(values.size() * 2));
     GraphicContext gc = GraphicContext::offscreen();
     for (int views = 0; views < 2; ++views) {
         show_spectrum_view = show_envelope_view = views == 1;

@@ -1,0 +1,197 @@
+// startup_bench — how long the game takes from launch to its first title frame, and how much memory
+// it holds then, for a song given to it, next to one plain libsndfile decode of the same file:
+//   launch → first title frame   ≤ 1.1 × the plain decode + 0.25 s
+//   peak memory at that frame     ≤ 1.05 × the song's 16-bit PCM + 150 MB
+//   envelope, curve and terrain   ≤ 0.05 × the plain decode
+// Run it under a virtual X server with the dummy audio driver, e.g.
+//   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" startup_bench SONG [--runs N] [--game PATH]
+// Each figure is the best of N runs (default 3); MB are 2^20 bytes. The game is started from a scratch folder whose data/
+// links the game's images, with QUENVALE_STARTUP_STAMP naming the file it marks its first title frame in.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/envelope.h"
+#include "analysis/peak_spline.h"
+#include "level/terrain_sampling.h"
+#include "platform/decode_plain.h"
+#include "platform/decode_song.h"
+#include "platform/sound_engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double now_s() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+double time_of(const std::function<void()>& step)
+{
+    const double start = now_s();
+    step();
+    return now_s() - start;
+}
+
+struct Launch {
+    double title_s = 0;  // from just before the fork to the shown first title frame
+    double peak_mb = 0;  // VmHWM of the game at that frame
+};
+
+// A scratch folder with data/ linking the game's images, so no high-score file of the tree is touched.
+class ScratchRun {
+public:
+    ScratchRun()
+    {
+        dir_ = fs::temp_directory_path() / ("quenvale-startup-bench-" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "data");
+        for (const auto& entry : fs::directory_iterator(fs::path(QUENVALE_SOURCE_DIR) / "data"))
+            if (entry.path().filename() != "highscores")
+                fs::create_symlink(entry.path(), dir_ / "data" / entry.path().filename());
+    }
+    ~ScratchRun()
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+Launch launch_to_title(const std::string& game, const std::string& song, const ScratchRun& run)
+{
+    const fs::path stamp = run.dir() / "title-stamp";
+    fs::remove(stamp);
+    const double start = now_s();
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("cannot start the game");
+    if (pid == 0) {
+        if (::chdir(run.dir().c_str()) != 0) ::_exit(127);
+        ::setenv("QUENVALE_STARTUP_STAMP", stamp.c_str(), 1);
+        ::execl(game.c_str(), game.c_str(), song.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const double give_up = start + 600;
+    Launch got;
+    for (;;) {
+        std::ifstream in(stamp);
+        std::string word;
+        double at = 0;
+        long kb = 0;
+        if (in >> word >> at >> kb && word == "title") {
+            got.title_s = at - start;
+            got.peak_mb = kb / 1024.0;
+            break;
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            throw std::runtime_error("the game ended before its first title frame (status " +
+                                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+        if (now_s() > give_up) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            throw std::runtime_error("no title frame within 600 s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return got;
+}
+
+void print_against(const char* what, double value, const char* unit, double limit, const char* rule)
+{
+    std::printf("%-32s %8.2f %-2s  limit %8.2f %-2s (%s): %s\n", what, value, unit, limit, unit, rule,
+                value <= limit ? "met" : "OVER");
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: startup_bench SONG [--runs N] [--game PATH]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return usage();
+    const std::string song = fs::absolute(argv[1]).string();
+    std::string game = QUENVALE_GAME;
+    int runs = 3;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (arg == "--runs") runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--game") game = fs::absolute(argv[++i]).string();
+        else return usage();
+    }
+    try {
+        double plain_s = std::numeric_limits<double>::max();
+        PlainDecode plain;
+        for (int r = 0; r < runs; ++r) plain_s = std::min(plain_s, time_of([&] { plain = plain_sndfile_decode(song); }));
+        const double pcm_mb = static_cast<double>(plain.frames) * plain.channels * 2 / (1024.0 * 1024.0);
+        std::printf("%s: %.1f s, %d Hz, %d channels, 16-bit PCM %.1f MB; best of %d runs\n", song.c_str(),
+                    static_cast<double>(plain.frames) / std::max(1, plain.sample_rate), plain.sample_rate,
+                    plain.channels, pcm_mb, runs);
+
+        // The game's own analysis steps, in this process, on the game's decode of the song.
+        double probe_s = 1e300, decode_s = 1e300, envelope_s = 1e300, curve_s = 1e300, terrain_s = 1e300;
+        for (int r = 0; r < runs; ++r) {
+            probe_s = std::min(probe_s, time_of([&] { probe_song_length_ms(song); }));
+            std::shared_ptr<const DecodedSong> decoded;
+            decode_s = std::min(decode_s, time_of([&] { decoded = decode_song(song); }));
+            SoundSource source(decoded);
+            envelope_s = std::min(envelope_s, time_of([&] { build_envelope(source); }));
+            std::unique_ptr<PeakSpline> spline;
+            curve_s = std::min(curve_s, time_of([&] { spline = std::make_unique<PeakSpline>(); }));
+            const float length = static_cast<float>(source.get_play_length() / 1000.0);
+            terrain_s = std::min(terrain_s, time_of([&] {
+                std::vector<TerrainPoint> points =
+                    sample_terrain(length, [&](float t) { return spline->value_at(t); });
+                set_calm_flags(points);
+            }));
+        }
+
+        Launch best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+        {
+            const ScratchRun scratch;
+            for (int r = 0; r < runs; ++r) {
+                const Launch l = launch_to_title(game, song, scratch);
+                best.title_s = std::min(best.title_s, l.title_s);
+                best.peak_mb = std::min(best.peak_mb, l.peak_mb);
+            }
+        }
+
+        std::printf("%-32s %8.2f s\n", "plain decode (sf_readf_short)", plain_s);
+        std::printf("%-32s %8.2f s (its length read from the header first: %.4f s)\n", "the game's decode",
+                    decode_s, probe_s);
+        print_against("launch -> first title frame", best.title_s, "s", 1.1 * plain_s + 0.25,
+                      "1.1 x plain decode + 0.25 s");
+        print_against("peak memory at the title frame", best.peak_mb, "MB", 1.05 * pcm_mb + 150,
+                      "1.05 x 16-bit PCM + 150 MB");
+        std::printf("%-32s %8.3f s, curve %.3f s, terrain %.3f s\n", "envelope", envelope_s, curve_s, terrain_s);
+        print_against("envelope + curve + terrain", envelope_s + curve_s + terrain_s, "s", 0.05 * plain_s,
+                      "0.05 x plain decode");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "startup_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
