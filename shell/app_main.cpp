@@ -1,6 +1,9 @@
 #include "shell/app_main.h"
 
 #include <cstdio>
+#include <malloc.h>
+#include <malloc.h>
+#include <malloc.h>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -10,10 +13,12 @@
 #include "menus/menus.h"
 #include "platform/display_window.h"
 #include "platform/file_dialog.h"
+#include "platform/image_preloader.h"
 #include "platform/platform_setup.h"
 #include "platform/sound_engine.h"
 #include "player/high_score.h"
 #include "player/player.h"
+#include "shell/data_path.h"
 #include "shell/frame_time.h"
 #include "shell/frames.h"
 #include "shell/key_map.h"
@@ -37,6 +42,10 @@ int app_main(const std::vector<std::string>& args)
     std::string music_path = args.size() > 1 ? args[1] : std::string();
     if (music_path.empty()) music_path = show_open_file_dialog("Quenvale - Open music file");
     if (music_path.empty()) throw std::runtime_error("no music file was chosen");
+
+    // The pictures are read on worker threads while the song decodes here; the menus, the world
+    // and the pimber then take them ready-made.
+    ImagePreloader preloaded_images(data_directory);
 
     SoundEngine* sound_engine = create_sound_engine();
     SoundSource* analysis_source =
