@@ -1,5 +1,8 @@
 #include "level/glass_plane.h"
 
+#include <string>
+#include <vector>
+
 #include "shell/common/data_path.h"
 #include "shell/common/number_to_string.h"
 
@@ -7,10 +10,9 @@ std::unique_ptr<Sprite> glass_template;
 
 void init_glass_template(GraphicContext& gc)
 {
-    SpriteDescription description;
-    for (int n = 0; n < 5; ++n)
-        description.add_frame(load_pixel_buffer(data_path("glass/glass" + number_to_string(n) + ".png")));
-    auto sprite = std::make_unique<Sprite>(gc, description);
+    std::vector<std::string> frames;
+    for (int n = 0; n < 5; ++n) frames.push_back(data_path("glass/glass" + number_to_string(n) + ".png"));
+    auto sprite = std::make_unique<Sprite>(load_sprite(gc, frames));
     sprite->set_delay(90);
     sprite->set_alignment(Origin::bottom_left, -90, 75);
     sprite->set_play_loop(false);

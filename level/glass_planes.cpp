@@ -1,8 +1,10 @@
 // Glass planes: spawning them from the look-ahead detections, the hit test, the shatter animation
 // and removing the planes the pimber has passed.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "level/glass_plane.h"
 #include "analysis/band_detection.h"
@@ -97,7 +99,16 @@ void World::spawn_glass_plane(GraphicContext& gc)
     plane->point_index = static_cast<std::uint32_t>(p);
     glass_planes.push_back(plane);
 
-    const auto ground_at = [this](std::int32_t i) { return surface_at(screen_x_of(static_cast<std::uint32_t>(i))); };
+    // The ground under every point from base to the plane, in one pass over the terrain rather
+    // than one scan from the current point for each. Points past the terrain all stand on its last.
+    const std::int64_t count = static_cast<std::int64_t>(points.size());
+    const std::int32_t last_listed = static_cast<std::int32_t>(std::min<std::int64_t>(p, count - 1));
+    const std::vector<std::uint32_t> ground = ground_points_under(base, last_listed);
+    const auto ground_at = [&](std::int32_t i) {
+        if (i < base) return surface_at(screen_x_of(static_cast<std::uint32_t>(i)));
+        if (i > last_listed) return surface_of_ground(count > 0 ? static_cast<std::uint32_t>(count - 1) : 0);
+        return surface_of_ground(ground[static_cast<std::size_t>(i - base)]);
+    };
     const SurfaceInfo own_ground = ground_at(p);
 
     // Toward the current point, the first ground at least 50 px higher than the plane's own.

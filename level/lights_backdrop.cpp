@@ -14,9 +14,9 @@ constexpr float not_drawn = -1;
 
 double random_fraction() { return random_draw() / 32767.0; }
 
-std::unique_ptr<Sprite> load_one_frame_sprite(GraphicContext&, const std::string& name)
+std::unique_ptr<Sprite> load_one_frame_sprite(GraphicContext& gc, const std::string& name)
 {
-    return std::make_unique<Sprite>(load_sprite(data_path(name)));
+    return std::make_unique<Sprite>(load_sprite(gc, data_path(name)));
 }
 
 void draw_light_sprite(GraphicContext& gc, Sprite& sprite, float alpha, const Light& light)

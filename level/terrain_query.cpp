@@ -48,6 +48,30 @@ bool World::current_point_calm() const
 
 SurfaceInfo World::surface_at(float x) const
 {
+    const std::uint32_t count = static_cast<std::uint32_t>(points.size());
+    // The ground is a step function: the first point whose screen x lies strictly right of x.
+    std::uint32_t a = current_index;
+    while (a < count && screen_x_of(a) <= x) ++a;
+    return surface_of_ground(a < count ? a : count - 1);
+}
+
+std::vector<std::uint32_t> World::ground_points_under(std::int32_t first, std::int32_t last) const
+{
+    std::vector<std::uint32_t> ground;
+    if (last < first) return ground;
+    ground.reserve(static_cast<std::size_t>(static_cast<std::int64_t>(last) - first + 1));
+    const std::uint32_t count = static_cast<std::uint32_t>(points.size());
+    std::uint32_t a = current_index;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const float x = screen_x_of(static_cast<std::uint32_t>(i));
+        while (a < count && screen_x_of(a) <= x) ++a;
+        ground.push_back(a < count ? a : (count > 0 ? count - 1 : 0));
+    }
+    return ground;
+}
+
+SurfaceInfo World::surface_of_ground(std::uint32_t a) const
+{
     SurfaceInfo info;
     info.lift = camera_lift;
     const std::uint32_t count = static_cast<std::uint32_t>(points.size());
@@ -56,10 +80,6 @@ SurfaceInfo World::surface_at(float x) const
         info.slope = 0;
         return info;
     }
-    // The ground is a step function: the first point whose screen x lies strictly right of x.
-    std::uint32_t a = current_index;
-    while (a < count && screen_x_of(a) <= x) ++a;
-    if (a >= count) a = count - 1;
     info.surface_y = screen_height - points[a].height;
 
     const std::uint32_t b = a < slope_reach ? 0 : a - slope_reach;

@@ -41,6 +41,11 @@ public:
     float screen_x_of(std::uint32_t index) const;
     SurfaceInfo surface_at(float x) const override;
     bool current_point_calm() const override;
+    // The surface whose ground is terrain point a (the step surface_at finds for an x).
+    SurfaceInfo surface_of_ground(std::uint32_t a) const;
+    // For each terrain point i from first to last, the ground point of surface_at(screen_x_of(i)),
+    // found in one pass: screen x never falls as the index grows, so neither does the ground point.
+    std::vector<std::uint32_t> ground_points_under(std::int32_t first, std::int32_t last) const;
 
     void update_glass_planes(const FrameTime& frame_time, GraphicContext& gc, Player& player);
     void spawn_glass_plane(GraphicContext& gc);

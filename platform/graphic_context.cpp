@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/graphic_context_impl.h"
 #include "platform/platform_error.h"
@@ -23,20 +24,56 @@ SDL_Texture* TextureCache::texture_for(const PixelBuffer& pixels) {
         SDL_DestroyTexture(found->second.texture);
         entries_.erase(found);
     }
+    // A picture kept only as a texture has nothing to make one from in any other context.
+    if (!pixels.has_pixels()) return nullptr;
     if (++made_since_sweep_ >= 64) sweep();
 
-    // The renderer's own 32-bit layout keeps blits on the fast path; the upload converts once.
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             pixels.width(), pixels.height());
-    if (!texture) return nullptr;
     const int pitch = pixels.width() * 4;
     std::unique_ptr<std::uint8_t[]> converted(new std::uint8_t[std::size_t(pitch) * std::size_t(pixels.height())]);
     SDL_ConvertPixels(pixels.width(), pixels.height(), SDL_PIXELFORMAT_RGBA32, pixels.data(), pitch,
                       SDL_PIXELFORMAT_ARGB8888, converted.get(), pitch);
-    SDL_UpdateTexture(texture, nullptr, converted.get(), pitch);
+    SDL_Texture* texture = make_texture(pixels.width(), pixels.height(), converted.get());
+    if (texture) entries_.emplace(id.get(), Entry{id, texture});
+    return texture;
+}
+
+bool TextureCache::keep_as_texture(PixelBuffer& pixels) {
+    if (!pixels.has_pixels()) return false;
+    // Writing the pixels gives the picture a fresh identity, under which the texture is kept.
+    std::uint8_t* bytes = pixels.data();
+    const std::size_t size = std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
+    const auto to_argb = [](std::uint8_t* p) {
+        const std::uint32_t argb = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) |
+                                   (std::uint32_t(p[1]) << 8) | std::uint32_t(p[2]);
+        std::memcpy(p, &argb, 4);
+    };
+    for (std::size_t i = 0; i < size; i += 4) to_argb(bytes + i);
+    SDL_Texture* texture = make_texture(pixels.width(), pixels.height(), bytes);
+    if (!texture) {
+        // Back to RGBA: the picture stays as it was.
+        for (std::size_t i = 0; i < size; i += 4) {
+            std::uint32_t argb;
+            std::memcpy(&argb, bytes + i, 4);
+            bytes[i] = std::uint8_t(argb >> 16);
+            bytes[i + 1] = std::uint8_t(argb >> 8);
+            bytes[i + 2] = std::uint8_t(argb);
+            bytes[i + 3] = std::uint8_t(argb >> 24);
+        }
+        return false;
+    }
+    pixels.release_pixels();
+    const std::shared_ptr<const void>& id = pixels.identity();
+    entries_.emplace(id.get(), Entry{id, texture});
+    return true;
+}
+
+SDL_Texture* TextureCache::make_texture(int width, int height, const void* argb) {
+    // The renderer's own 32-bit layout keeps blits on the fast path; the upload converts once.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, argb, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    entries_.emplace(id.get(), Entry{id, texture});
     return texture;
 }
 
@@ -248,6 +285,10 @@ void GraphicContext::draw_pixels(const PixelBuffer& pixels, const Rectf& src_in,
     } else {
         SDL_RenderCopyF(r, texture, &source, &target);
     }
+}
+
+void GraphicContext::keep_as_texture(PixelBuffer& pixels) {
+    if (renderer_of(*this)) impl_->textures->keep_as_texture(pixels);
 }
 
 void GraphicContext::draw_line(float x1, float y1, float x2, float y2, const Colour& colour) {

@@ -31,6 +31,11 @@ public:
     // The closed path through the rectangle's four corners.
     void draw_outline(float x1, float y1, float x2, float y2, const Colour& colour);
 
+    // For a picture that is only ever drawn, never read: makes its texture here and now and frees
+    // its RGBA copy, which drawing no longer needs. The picture then draws in this context only.
+    // A null context, or one that cannot make the texture, leaves the picture as it is.
+    void keep_as_texture(PixelBuffer& pixels);
+
     // Offscreen inspection: the pixel at (x, y) as 0xRRGGBBAA, and the whole picture.
     std::uint32_t read_pixel(int x, int y) const;
     PixelBuffer read_pixels() const;

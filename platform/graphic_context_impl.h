@@ -20,6 +20,10 @@ public:
 
     // The texture for these pixels, made on first use; null when it cannot be made.
     SDL_Texture* texture_for(const PixelBuffer& pixels);
+    // Makes the texture of a picture that is only ever drawn from its own pixels, turned into the
+    // texture's layout where they lie, and then frees them. False, the picture unchanged, when
+    // no texture can be made.
+    bool keep_as_texture(PixelBuffer& pixels);
     void clear();
     std::size_t size() const { return entries_.size(); }
 
@@ -29,6 +33,7 @@ private:
         SDL_Texture* texture = nullptr;
     };
     void sweep();
+    SDL_Texture* make_texture(int width, int height, const void* argb);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const void*, Entry> entries_;

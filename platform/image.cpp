@@ -3,7 +3,11 @@
 
 #include "platform/graphic_context.h"
 
-Image::Image(GraphicContext& gc, const std::string& path) : Image(path) { (void)gc; }
+Image::Image(GraphicContext& gc, const std::string& path) {
+    PixelBuffer pixels = load_pixel_buffer(path);
+    gc.keep_as_texture(pixels);
+    pixels_ = std::make_shared<const PixelBuffer>(std::move(pixels));
+}
 
 Image::Image(const std::string& path) : pixels_(std::make_shared<const PixelBuffer>(load_pixel_buffer(path))) {}
 

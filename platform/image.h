@@ -12,6 +12,8 @@ class Image {
 public:
     Image() = default;  // empty: draws nothing, width 0
     // Throws PlatformError naming the file when it is missing or unreadable.
+    // Made for gc, the picture lives there as a texture only (see GraphicContext::keep_as_texture);
+    // read from the path alone, it keeps its pixels and draws in any context.
     Image(GraphicContext& gc, const std::string& path);
     explicit Image(const std::string& path);
     explicit Image(PixelBuffer pixels);

@@ -1,32 +1,55 @@
-// pixel_buffer.cpp — RGBA pixels in memory and reading them from PNG and JPEG files.
+// pixel_buffer.cpp — RGBA pixels in memory, and where a picture file's pixels come from.
 #include "platform/pixel_buffer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <sys/mman.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <new>
 
-#include "platform/platform_error.h"
+#include "platform/image_decode.h"
+#include "platform/image_preloader.h"
+
+namespace {
+// From a few pages on; smaller pictures share the heap as usual.
+constexpr std::size_t own_mapping_from_bytes = 64 * 1024;
+}  // namespace
+
+std::uint8_t* PixelBuffer::Storage::allocate(std::size_t bytes) {
+    if (bytes < own_mapping_from_bytes) return std::allocator<std::uint8_t>().allocate(bytes);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(p);
+}
+
+void PixelBuffer::Storage::deallocate(std::uint8_t* p, std::size_t bytes) {
+    if (bytes < own_mapping_from_bytes)
+        std::allocator<std::uint8_t>().deallocate(p, bytes);
+    else
+        ::munmap(p, bytes);
+}
 
 PixelBuffer::PixelBuffer(int width, int height)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
       pixels_(std::size_t(width_) * std::size_t(height_) * 4, 0) {}
 
 std::uint8_t* PixelBuffer::data() {
+    if (!has_pixels()) return nullptr;
     changed();
     return pixels_.data();
 }
 
+void PixelBuffer::release_pixels() {
+    identity();  // made now if need be, so that it outlives the pixels
+    decltype(pixels_)().swap(pixels_);
+}
+
 std::uint32_t PixelBuffer::rgba_at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !has_pixels()) return 0;
     const std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
 void PixelBuffer::set_rgba(int x, int y, std::uint32_t rgba) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !has_pixels()) return;
     changed();
     std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
     p[0] = std::uint8_t(rgba >> 24);
@@ -41,33 +64,9 @@ const std::shared_ptr<const void>& PixelBuffer::identity() const {
 }
 
 PixelBuffer load_pixel_buffer(const std::string& path) {
-    // Check readability first so that the message names the real cause (a missing file,
-    // no permission) instead of the image library's generic complaint.
-    {
-        std::ifstream probe(path, std::ios::binary);
-        if (!probe) {
-            const int error = errno;
-            throw PlatformError("cannot open image file '" + path + "': " +
-                                (error ? std::strerror(error) : "cannot be read"));
-        }
+    if (ImagePreloader* preloader = ImagePreloader::current()) {
+        PixelBuffer preloaded = preloader->take(path);
+        if (!preloaded.is_null()) return preloaded;
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) throw PlatformError("cannot read image file '" + path + "': " + IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw PlatformError("cannot convert image file '" + path + "': " + SDL_GetError());
-
-    PixelBuffer pixels(rgba->w, rgba->h);
-    if (!pixels.is_null()) {
-        std::uint8_t* out = pixels.data();
-        SDL_LockSurface(rgba);
-        const auto* in = static_cast<const std::uint8_t*>(rgba->pixels);
-        const std::size_t row_bytes = std::size_t(rgba->w) * 4;
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(out + std::size_t(y) * row_bytes, in + std::size_t(y) * std::size_t(rgba->pitch), row_bytes);
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
-    if (pixels.is_null()) throw PlatformError("image file '" + path + "' holds no pixels");
-    return pixels;
+    return decode_image_file(path);
 }

@@ -1,6 +1,7 @@
 // pixel_buffer.h — decoded RGBA pixels in memory: what an image file becomes before it is drawn.
 // Holds no texture, so sprites and images built from it work without a window.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,26 +15,44 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool is_null() const { return width_ == 0 || height_ == 0; }
-    // Non-premultiplied RGBA, 4 bytes a pixel, rows top to bottom.
-    const std::uint8_t* data() const { return pixels_.data(); }
+    // False once the pixels have gone to a texture (see release_pixels()): the picture keeps its
+    // size and can still be drawn there, but its pixels can no longer be read.
+    bool has_pixels() const { return !pixels_.empty(); }
+    // Non-premultiplied RGBA, 4 bytes a pixel, rows top to bottom; null without pixels.
+    const std::uint8_t* data() const { return has_pixels() ? pixels_.data() : nullptr; }
     // Writable access counts as a change of the picture (see identity()).
     std::uint8_t* data();
-    std::uint32_t rgba_at(int x, int y) const;  // 0xRRGGBBAA
+    std::uint32_t rgba_at(int x, int y) const;  // 0xRRGGBBAA; 0 outside, or without pixels
     void set_rgba(int x, int y, std::uint32_t rgba);
+    // Frees the pixels of a picture that is only ever drawn, once its texture exists; the
+    // identity stays, so the texture is still found by it.
+    void release_pixels();
 
     // A token that stands for these exact pixels: copies share it, any write gets a fresh one.
     // Graphic contexts key their textures on it and hold it weakly, so a texture can never be
     // reused for a different picture that happens to live at the same address.
     const std::shared_ptr<const void>& identity() const;
 
+    // Large pictures take their memory straight from the system, so that freeing one gives it
+    // back at once, whichever thread read it: the malloc arena of a worker that read pictures
+    // would otherwise keep what they leave when their pixels go to textures.
+    struct Storage {
+        using value_type = std::uint8_t;
+        template <typename> struct rebind { using other = Storage; };  // bytes only
+        std::uint8_t* allocate(std::size_t bytes);
+        void deallocate(std::uint8_t* p, std::size_t bytes);
+        bool operator==(const Storage&) const { return true; }
+    };
+
 private:
     void changed() { identity_.reset(); }
 
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, Storage> pixels_;
     mutable std::shared_ptr<const void> identity_;
 };
 
-// Reads a PNG or JPEG file (the type follows from its contents).
+// Reads a PNG or JPEG file (the type follows from its contents), or takes the picture the
+// preloader has already read from it (see image_preloader.h).
 // Throws PlatformError naming the file when it is missing or unreadable.
 PixelBuffer load_pixel_buffer(const std::string& path);

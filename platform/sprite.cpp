@@ -9,6 +9,10 @@ void SpriteDescription::add_frame(const PixelBuffer& frame) {
     frames_.push_back(std::make_shared<const PixelBuffer>(frame));
 }
 
+void SpriteDescription::add_frame(PixelBuffer&& frame) {
+    frames_.push_back(std::make_shared<const PixelBuffer>(std::move(frame)));
+}
+
 Sprite::Sprite(const SpriteDescription& description)
     : frames_(std::make_shared<const Frames>(Frames{description.frames()})),
       delays_(description.frames().size(), 0) {}
@@ -152,10 +156,23 @@ void Sprite::draw(GraphicContext& gc, float x, float y) const {
     gc.draw_pixels(*pixels, src, dest, colour_, p.angle_degrees, p.pivot_x, p.pivot_y);
 }
 
-Sprite load_sprite(const std::vector<std::string>& frame_paths) {
+Sprite load_sprite(GraphicContext& gc, const std::vector<std::string>& frame_paths) {
     SpriteDescription description;
-    for (const std::string& path : frame_paths) description.add_frame(load_pixel_buffer(path));
+    for (const std::string& path : frame_paths) {
+        PixelBuffer frame = load_pixel_buffer(path);
+        gc.keep_as_texture(frame);
+        description.add_frame(std::move(frame));
+    }
     return Sprite(description);
+}
+
+Sprite load_sprite(const std::vector<std::string>& frame_paths) {
+    GraphicContext none;
+    return load_sprite(none, frame_paths);
+}
+
+Sprite load_sprite(GraphicContext& gc, const std::string& path) {
+    return load_sprite(gc, std::vector<std::string>{path});
 }
 
 Sprite load_sprite(const std::string& path) { return load_sprite(std::vector<std::string>{path}); }

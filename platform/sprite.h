@@ -20,6 +20,7 @@ enum class Origin {
 class SpriteDescription {
 public:
     void add_frame(const PixelBuffer& frame);
+    void add_frame(PixelBuffer&& frame);
     const std::vector<std::shared_ptr<const PixelBuffer>>& frames() const { return frames_; }
 
 private:
@@ -95,7 +96,11 @@ private:
 };
 
 // A sprite whose frames are these files, in order (each read with load_pixel_buffer).
+// Made for gc, its frames live there as textures only (see GraphicContext::keep_as_texture);
+// without one, they keep their pixels and draw in any context.
+Sprite load_sprite(GraphicContext& gc, const std::vector<std::string>& frame_paths);
 Sprite load_sprite(const std::vector<std::string>& frame_paths);
 // A one-frame sprite from one file.
+Sprite load_sprite(GraphicContext& gc, const std::string& path);
 Sprite load_sprite(const std::string& path);
 

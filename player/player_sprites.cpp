@@ -1,7 +1,7 @@
 // The pimber's construction and destruction: its six animations and the five parts of its boost meter.
 #include "player/player.h"
 
-#include "platform/pixel_buffer.h"
+#include "platform/sprite.h"
 #include "player/load_animation.h"
 #include "shell/common/data_path.h"
 
@@ -21,9 +21,9 @@ Player::Player(GraphicContext& gc)
     load_boost_meter(gc);
 }
 
-static std::unique_ptr<Sprite> load_meter_part(const char* name, GraphicContext&)
+static std::unique_ptr<Sprite> load_meter_part(const char* name, GraphicContext& gc)
 {
-    auto sprite = std::make_unique<Sprite>(load_sprite(data_path(name) + ".png"));
+    auto sprite = std::make_unique<Sprite>(load_sprite(gc, data_path(name) + ".png"));
     // Drawn from its bottom-left corner, so a vertical scale stretches it upward.
     sprite->set_alignment(Origin::bottom_left, 0, 0);
     return sprite;

@@ -1,6 +1,9 @@
 #include "shell/app_main.h"
 
 #include <cstdio>
+#include <malloc.h>
+#include <malloc.h>
+#include <malloc.h>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -9,12 +12,14 @@
 #include "platform/decode_song.h"
 #include "platform/display_window.h"
 #include "platform/file_dialog.h"
+#include "platform/image_preloader.h"
 #include "platform/platform_setup.h"
 #include "platform/sound_engine.h"
 #include "platform/startup_stamp.h"
 #include "player/high_score.h"
 #include "shell/common/key_map.h"
 #include "shell/common/screen_size.h"
+#include "shell/common/data_path.h"
 #include "shell/frames.h"
 #include "shell/start_up.h"
 
@@ -54,6 +59,10 @@ int app_main(const std::vector<std::string>& args)
     // The header's length, before anything is decoded; the decoded length is checked again below.
     const std::int64_t header_ms = probe_song_length_ms(music_path);
     if (header_ms >= 0) refuse_if_too_long(music_path, header_ms / 1000.0);
+
+    // The pictures are read on worker threads while the song decodes here; the menus, the world
+    // and the pimber then take them ready-made.
+    ImagePreloader preloaded_images(data_directory);
 
     SoundEngine* sound_engine = create_sound_engine();
     const double decoded_seconds = analyse_song(*sound_engine, music_path);

@@ -2,6 +2,7 @@
 // removal of passed planes and of all planes after a seek back, and the crest rule for their height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -315,6 +316,77 @@ TEST_F(Glass, ASpanUnderOneSecondAtTheStartSpawnsNoPlaneBeforeTheTerrain)
     step(0.1f);
     ASSERT_EQ(world->glass_planes.size(), 1u);
     EXPECT_EQ(world->glass_planes.back()->point_index, 19u);
+}
+
+// The plane's height by the rule itself: every ground found by a surface query of its own.
+float plane_y_one_query_a_point(const World& w, std::int32_t base, std::int32_t p)
+{
+    const auto ground_at = [&w](std::int32_t i) { return w.surface_at(w.screen_x_of(static_cast<std::uint32_t>(i))); };
+    const SurfaceInfo own = ground_at(p);
+    std::int32_t i = p;
+    SurfaceInfo crest{};
+    bool found = false;
+    for (; i >= base; --i) {
+        const SurfaceInfo here = ground_at(i);
+        if (own.surface_y - here.surface_y >= 50) {
+            crest = here;
+            found = true;
+            break;
+        }
+    }
+    if (!found) return own.surface_y;
+    for (; i >= base; --i) {
+        const SurfaceInfo here = ground_at(i);
+        if (here.surface_y > crest.surface_y) break;
+        crest = here;
+    }
+    const SurfaceInfo near_side = w.surface_at(w.screen_x_of(static_cast<std::uint32_t>(i)) - 10);
+    return near_side.slope - crest.slope < -0.05f ? crest.surface_y - 50 : own.surface_y;
+}
+
+TEST_F(Glass, OnePassOverTheTerrainGivesWhatOneQueryAPointGives)
+{
+    // Hills of every steepness, sudden steps and flat stretches, over seconds of 200 and 201
+    // points, up to and past the terrain's end.
+    level_fixtures::ReferenceRandom random;
+    std::vector<float> steps(world->points.size() / 97 + 1);
+    for (float& s : steps) s = random.next() % 4 == 0 ? float(random.next() % 160) : 0.0f;
+    level_fixtures::reshape(*world, [&steps](std::size_t i) {
+        const float x = float(i);
+        return 200 + 110 * std::sin(x * 0.011f) + 50 * std::sin(x * 0.067f) + steps[i / 97];
+    });
+    const std::int64_t count = static_cast<std::int64_t>(world->points.size());
+    int hanging = 0, standing = 0;
+    for (const float span : {4.0f, 4.25f, 2.5f, 7.0f, 0.5f}) {
+        visible_seconds = span;
+        for (float t = 0; t < 62; t += 0.61f) {
+            move_world_to(*world, t);
+            const std::int32_t base = static_cast<std::int32_t>(static_cast<double>(t) * 200);
+            const std::int32_t p = static_cast<std::int32_t>(span) * 200 + base - 1;
+            if (p < 0) continue;
+            const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(p, count - 1));
+            const std::vector<std::uint32_t> ground = world->ground_points_under(base, last);
+            ASSERT_EQ(ground.size(), static_cast<std::size_t>(std::max(last - base + 1, 0)));
+            for (std::int32_t i = base; i <= last; ++i) {
+                const SurfaceInfo one = world->surface_at(world->screen_x_of(static_cast<std::uint32_t>(i)));
+                const SurfaceInfo pass = world->surface_of_ground(ground[static_cast<std::size_t>(i - base)]);
+                ASSERT_EQ(pass.surface_y, one.surface_y) << "span " << span << " t " << t << " i " << i;
+                ASSERT_EQ(pass.slope, one.slope) << "span " << span << " t " << t << " i " << i;
+            }
+
+            for (GlassPlane* plane : world->glass_planes) delete plane;
+            world->glass_planes.clear();
+            world->spawn_glass_plane(gc);
+            ASSERT_EQ(world->glass_planes.size(), 1u);
+            const GlassPlane& plane = *world->glass_planes.back();
+            EXPECT_EQ(plane.point_index, static_cast<std::uint32_t>(p)) << "span " << span << " t " << t;
+            const float expected = plane_y_one_query_a_point(*world, base, p);
+            EXPECT_EQ(plane.y, expected) << "span " << span << " t " << t;
+            (plane.y == world->surface_at(world->screen_x_of(plane.point_index)).surface_y ? standing : hanging)++;
+        }
+    }
+    EXPECT_GT(hanging, 20) << "the fixture should hang planes over hills";
+    EXPECT_GT(standing, 20);
 }
 
 }  // namespace
