@@ -8,7 +8,7 @@
 #include "analysis/freq_range.h"
 
 struct BandLimits {
-    int first_bin;    // the band reads first_bin … end_bin − 1
+    int first_bin;  // the band reads first_bin … end_bin − 1
     int end_bin;
     float min_level;  // a hit needs at least this much
     float factor;     // … and at least this many times the mean of the recent maxima

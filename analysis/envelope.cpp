@@ -82,8 +82,8 @@ void build_envelope_from(const AudioStreamFormat& format, std::shared_ptr<const 
         sample_size * static_cast<std::int64_t>(format.frame_count) * static_cast<std::int64_t>(format.channel_count);
     if (byte_count < 0 || samples == nullptr) byte_count = 0;
     if (sample_bytes >= 0) byte_count = std::min(byte_count, sample_bytes);
-    std::int64_t values_per_second =
-        sample_size * static_cast<std::int64_t>(format.sample_rate) * static_cast<std::int64_t>(format.channel_count) / 2;
+    std::int64_t values_per_second = sample_size * static_cast<std::int64_t>(format.sample_rate) *
+                                     static_cast<std::int64_t>(format.channel_count) / 2;
     if (values_per_second < 0 || values_per_second > INT32_MAX) values_per_second = 0;
 
     pcm_byte_count = byte_count;

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/envelope_view.h"
 #include "analysis/envelope.h"
+#include "analysis/envelope_view.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"
 #include "shell/common/dev_settings.h"
@@ -47,8 +47,7 @@ void draw_envelope_view(GraphicContext& gc, float t)
         if (previous_peak >= 0) {
             const EnvelopeEntry& p = envelope[static_cast<std::size_t>(previous_peak)];
             draw::line(gc, x_of(previous_peak - s, W_real), static_cast<float>(axis_y - half_height * p.peak_average),
-                       x_of(k, W_real), static_cast<float>(axis_y - half_height * entry.peak_average),
-                       Colour::orange);
+                       x_of(k, W_real), static_cast<float>(axis_y - half_height * entry.peak_average), Colour::orange);
         }
         previous_peak = i;
     }

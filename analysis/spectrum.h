@@ -13,7 +13,7 @@ struct SpectrumBin {
 
 // Rewritten whole by every analysis that runs, left alone by one that returns early.
 extern SpectrumBin spectrum[spectrum_bins];
-extern float fft_input[fft_size];                 // the windowed values of the latest analysis
+extern float fft_input[fft_size];                  // the windowed values of the latest analysis
 extern kiss_fft_cpx fft_output[fft_size / 2 + 1];  // the latest transform
 
 // Fills the spectrum for song time t, or leaves everything as it was when the window would

@@ -1,9 +1,9 @@
 #include "analysis/update_analysis.h"
 
-#include "analysis/envelope_view.h"
-#include "analysis/spectrum_view.h"
 #include "analysis/band_detection.h"
+#include "analysis/envelope_view.h"
 #include "analysis/spectrum.h"
+#include "analysis/spectrum_view.h"
 #include "shell/common/dev_settings.h"
 
 void update_analysis(GraphicContext& gc, float t)

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "level/glass_plane.h"
 #include "analysis/band_detection.h"
+#include "level/glass_plane.h"
 #include "level/screen_span.h"
 #include "level/world.h"
 #include "player/player.h"
@@ -75,8 +75,8 @@ void World::update_glass_planes(const FrameTime& frame_time, GraphicContext& gc,
     if (!any_band_detected()) return;
     if (!glass_planes.empty()) {
         const double newest = glass_planes.back()->point_index;
-        const double d = static_cast<double>(current_index) + static_cast<double>(effective_visible_seconds()) * terrain_points_per_second -
-                         1 - newest;
+        const double d = static_cast<double>(current_index) +
+                         static_cast<double>(effective_visible_seconds()) * terrain_points_per_second - 1 - newest;
         if (!(d > min_spacing_points)) return;
     }
     spawn_glass_plane(gc);

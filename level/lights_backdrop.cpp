@@ -5,7 +5,7 @@
 #include "shell/common/random.h"
 
 namespace {
-constexpr float show_ms = 3000;         // one light's show: fade in, hold, second sprite, fade out
+constexpr float show_ms = 3000;  // one light's show: fade in, hold, second sprite, fade out
 constexpr float respawn_every_ms = 350;
 constexpr float respawn_chance = 0.8f;
 constexpr float wisp_cycle_ms = 4000;
@@ -43,8 +43,8 @@ LightAlphas light_alphas(float p)
 
 float wisp_fade(float w)
 {
-    constexpr float third = 1333.3334f;        // 4000/3 as a float
-    constexpr float two_thirds = 2666.6667f;   // 8000/3 as a float
+    constexpr float third = 1333.3334f;       // 4000/3 as a float
+    constexpr float two_thirds = 2666.6667f;  // 8000/3 as a float
     const double timer = w;
     if (w < third) return static_cast<float>(timer / third);
     if (w > two_thirds) return static_cast<float>(1 - (timer - two_thirds) / third);

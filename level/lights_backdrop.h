@@ -22,11 +22,11 @@ public:
     std::unique_ptr<Sprite> light_a;  // "lights/0.png": every light's first sprite
     std::unique_ptr<Sprite> light_b;  // "lights/1.png": faded in over it
     std::unique_ptr<Light> lights[3];
-    Image backdrop;                   // "backgrounds/lights-purple.jpg"
+    Image backdrop;  // "backgrounds/lights-purple.jpg"
     float last_time_s = 0;
-    float light_timer_ms = 0;         // since the lights were last offered a respawn
-    bool skip_next_update = false;    // the next update only records the song time
-    float wisp_timer_ms = 0;          // since the wisps were last switched; drives their fade
+    float light_timer_ms = 0;       // since the lights were last offered a respawn
+    bool skip_next_update = false;  // the next update only records the song time
+    float wisp_timer_ms = 0;        // since the wisps were last switched; drives their fade
     std::unique_ptr<Sprite> wisps[5];
     bool wisp_on[5] = {};
 };

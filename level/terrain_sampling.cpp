@@ -9,10 +9,7 @@ constexpr std::size_t calm_window = 1000;   // about 5 s of terrain
 constexpr float calm_variance_limit = 361;  // a standard deviation of 19 px
 }  // namespace
 
-bool terrain_covers(float song_length)
-{
-    return song_length < static_cast<float>(first_second_without_terrain + 2);
-}
+bool terrain_covers(float song_length) { return song_length < static_cast<float>(first_second_without_terrain + 2); }
 
 std::vector<TerrainPoint> sample_terrain(float song_length, const std::function<float(float)>& curve)
 {

@@ -23,7 +23,8 @@ std::vector<ImageDraw> terrain_strips(const World& world, float px_per_s, float 
     const float song_px = world.points[world.current_index].time * px_per_s;
     float last_x = -1;
     // One second's width past the right edge.
-    const double reach = std::trunc(static_cast<double>(world.current_index) + (visible_span_s + 1) * terrain_points_per_second);
+    const double reach =
+        std::trunc(static_cast<double>(world.current_index) + (visible_span_s + 1) * terrain_points_per_second);
     const std::uint64_t end = reach > 0 ? static_cast<std::uint64_t>(std::fmin(reach, 1e18)) : 0;
 
     for (std::uint64_t i = world.current_index; i < end && i < count; ++i) {

@@ -16,8 +16,7 @@ const char* const cloud_image_names[5] = {"clouds/2.png", "clouds/3.png", "cloud
 
 World::World(GraphicContext& gc, float song_length, const PeakSpline& curve)
     : World(gc, song_length, [&curve](float x) { return curve.value_at(x); })
-{
-}
+{}
 
 // Members are built in the order of the record: the lights backdrop makes the run's first random
 // draws, so nothing before it may draw.

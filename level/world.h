@@ -9,10 +9,10 @@
 #include "level/cloud.h"
 #include "level/glass_plane.h"
 #include "level/lights_backdrop.h"
-#include "player/ground.h"
-#include "player/surface_info.h"
 #include "level/terrain_point.h"
 #include "platform/image.h"
+#include "player/ground.h"
+#include "player/surface_info.h"
 
 class GraphicContext;
 class KeyMap;

@@ -18,15 +18,9 @@ void MenuButton::load_images(const std::string& base, GraphicContext& gc)
     visible = true;
 }
 
-bool MenuButton::contains(int px, int py) const
-{
-    return x <= px && px <= x + width && y <= py && py <= y + height;
-}
+bool MenuButton::contains(int px, int py) const { return x <= px && px <= x + width && y <= py && py <= y + height; }
 
-void MenuButton::update_hover(const InputDevice& mouse)
-{
-    not_hovered = !contains(mouse.get_x(), mouse.get_y());
-}
+void MenuButton::update_hover(const InputDevice& mouse) { not_hovered = !contains(mouse.get_x(), mouse.get_y()); }
 
 bool MenuButton::is_pressed(const InputDevice& mouse) const
 {

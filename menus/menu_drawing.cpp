@@ -20,8 +20,8 @@ void draw_menus(GraphicContext& gc, bool loading)
         tutorial_play_button->draw(gc);
         back_button->draw(gc);
         // In table order, so where they meet a later bubble covers an earlier bubble's text.
-        for (MenuButton* bubble : {charge_bubble, glass_bubble, take_off_bubble, steer_bubble,
-                                   flip_bubble, down_slope_bubble, landing_bubble}) {
+        for (MenuButton* bubble : {charge_bubble, glass_bubble, take_off_bubble, steer_bubble, flip_bubble,
+                                   down_slope_bubble, landing_bubble}) {
             bubble->draw(gc);
         }
         return;

@@ -32,8 +32,8 @@ bool update_tutorial_screen(const InputDevice& mouse)
 {
     back_button->update_hover(mouse);
     tutorial_play_button->update_hover(mouse);
-    for (MenuButton* bubble : {charge_bubble, glass_bubble, take_off_bubble, steer_bubble, flip_bubble,
-                               down_slope_bubble, landing_bubble}) {
+    for (MenuButton* bubble :
+         {charge_bubble, glass_bubble, take_off_bubble, steer_bubble, flip_bubble, down_slope_bubble, landing_bubble}) {
         bubble->update_hover(mouse);
     }
     if (back_button->is_pressed(mouse)) {

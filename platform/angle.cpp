@@ -5,14 +5,16 @@
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
-}
+}  // namespace
 
 Angle::Angle(float value, AngleUnit unit)
-    : degrees_(unit == AngleUnit::degrees ? value : float(double(value) * (180.0 / pi))) {}
+    : degrees_(unit == AngleUnit::degrees ? value : float(double(value) * (180.0 / pi)))
+{}
 
 float Angle::to_radians() const { return float(double(degrees_) * (pi / 180.0)); }
 
-Angle& Angle::normalize() {
+Angle& Angle::normalize()
+{
     if (!std::isfinite(degrees_)) {
         degrees_ = 0;
         return *this;
@@ -25,7 +27,8 @@ Angle& Angle::normalize() {
     return *this;
 }
 
-Angle& Angle::normalize_180() {
+Angle& Angle::normalize_180()
+{
     normalize();
     if (degrees_ > 180.0f) degrees_ -= 360.0f;
     return *this;

@@ -3,7 +3,8 @@
 
 namespace {
 // A function-local static, so registration works whatever order static objects are built in.
-AppMain& registered() {
+AppMain& registered()
+{
     static AppMain main_function = nullptr;
     return main_function;
 }

@@ -17,7 +17,8 @@ constexpr double buffer_target_s = 0.020;
 
 // The output's own rate when it names one, else the common 48 kHz. Never the song's: a slow song
 // would get long buffers, and every seek and resume would wait for them.
-int output_rate() {
+int output_rate()
+{
     SDL_AudioSpec preferred{};
     if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq >= 22050 && preferred.freq <= 384000)
         return preferred.freq;
@@ -27,13 +28,15 @@ int output_rate() {
 // The target buffer time in whole frames (960 at 48 kHz). Not rounded to a power of two: a
 // 1024-frame buffer at 48 kHz is 21.3 ms, which an output that sleeps whole milliseconds per
 // buffer (SDL's dummy driver) plays 1.6 % fast, and every resume then waits a buffer longer.
-Uint16 buffer_frames_at(int rate) {
+Uint16 buffer_frames_at(int rate)
+{
     return static_cast<Uint16>(std::clamp<long>(std::lround(rate * buffer_target_s), 64, 8192));
 }
 
 }  // namespace
 
-void AudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
+void AudioDevice::fill(void* self, std::uint8_t* stream, int bytes)
+{
     auto* device = static_cast<AudioDevice*>(self);
     const int frames = bytes / (2 * device->channels_);
     device->player_->mix(reinterpret_cast<std::int16_t*>(stream), frames);
@@ -41,7 +44,8 @@ void AudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
     if (used < bytes) std::fill(stream + used, stream + bytes, std::uint8_t{0});
 }
 
-AudioDevice::AudioDevice(std::shared_ptr<SoundPlayer> player) : player_(std::move(player)) {
+AudioDevice::AudioDevice(std::shared_ptr<SoundPlayer> player) : player_(std::move(player))
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw PlatformError(std::string("cannot open audio output: ") + SDL_GetError());
     const DecodedSong& song = player_->song();
@@ -72,7 +76,8 @@ AudioDevice::AudioDevice(std::shared_ptr<SoundPlayer> player) : player_(std::mov
     SDL_PauseAudioDevice(device_, 0);
 }
 
-AudioDevice::~AudioDevice() {
+AudioDevice::~AudioDevice()
+{
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -17,7 +17,8 @@ extern "C" {
 
 namespace {
 
-std::string av_error_text(int code) {
+std::string av_error_text(int code)
+{
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
@@ -38,7 +39,8 @@ struct FfmpegDecode {
     AVChannelLayout swr_layout{};
     SampleBuffer* out = nullptr;  // the song's block: the converter writes straight into it
 
-    ~FfmpegDecode() {
+    ~FfmpegDecode()
+    {
         av_frame_free(&frame);
         av_packet_free(&packet);
         swr_free(&swr);
@@ -48,11 +50,12 @@ struct FfmpegDecode {
         av_channel_layout_uninit(&swr_layout);
     }
 
-    void prepare_converter(const AVFrame* f) {
+    void prepare_converter(const AVFrame* f)
+    {
         AVChannelLayout in_layout{};
         if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || f->ch_layout.nb_channels <= 0)
-            av_channel_layout_default(&in_layout, f->ch_layout.nb_channels > 0 ? f->ch_layout.nb_channels
-                                                                               : out_layout.nb_channels);
+            av_channel_layout_default(&in_layout,
+                                      f->ch_layout.nb_channels > 0 ? f->ch_layout.nb_channels : out_layout.nb_channels);
         else
             av_channel_layout_copy(&in_layout, &f->ch_layout);
         if (swr && swr_format == f->format && swr_rate == f->sample_rate &&
@@ -74,16 +77,19 @@ struct FfmpegDecode {
         swr_layout = in_layout;
     }
 
-    void convert(const std::uint8_t** data, int in_samples) {
+    void convert(const std::uint8_t** data, int in_samples)
+    {
         const int room = swr_get_out_samples(swr, in_samples);
         if (room <= 0) return;
         const std::size_t channels = static_cast<std::size_t>(out_layout.nb_channels);
-        std::uint8_t* into[] = {reinterpret_cast<std::uint8_t*>(out->room_for(static_cast<std::size_t>(room) * channels))};
+        std::uint8_t* into[] = {
+            reinterpret_cast<std::uint8_t*>(out->room_for(static_cast<std::size_t>(room) * channels))};
         const int got = swr_convert(swr, into, room, data, in_samples);
         if (got > 0) out->commit(static_cast<std::size_t>(got) * channels);
     }
 
-    void flush_converter() {
+    void flush_converter()
+    {
         for (int i = 0; i < 64; ++i) {
             const std::size_t before = out->size();
             convert(nullptr, 0);
@@ -91,7 +97,8 @@ struct FfmpegDecode {
         }
     }
 
-    void receive_frames() {
+    void receive_frames()
+    {
         for (;;) {
             const int r = avcodec_receive_frame(codec, frame);
             if (r < 0) return;  // needs more input, or drained
@@ -105,14 +112,16 @@ struct FfmpegDecode {
 };
 
 // FFmpeg's own log lines would reach the player's terminal; the game says what went wrong itself.
-void quiet_ffmpeg_logs() {
+void quiet_ffmpeg_logs()
+{
     static std::once_flag quiet_logs;
     std::call_once(quiet_logs, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 // Frames at the output rate that the stream's or the container's duration promises; 0 when neither
 // says. Durations of files without an index are estimates from the bit rate.
-std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stream, int rate) {
+std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stream, int rate)
+{
     double seconds = 0;
     if (stream->duration > 0 && stream->time_base.den > 0)
         seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
@@ -126,7 +135,8 @@ std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stre
 
 namespace decode_detail {
 
-bool probe_with_ffmpeg(const std::string& path, std::int64_t& frames, int& rate) {
+bool probe_with_ffmpeg(const std::string& path, std::int64_t& frames, int& rate)
+{
     quiet_ffmpeg_logs();
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
@@ -144,7 +154,8 @@ bool probe_with_ffmpeg(const std::string& path, std::int64_t& frames, int& rate)
     return known;
 }
 
-bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string& reason) {
+bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string& reason)
+{
     quiet_ffmpeg_logs();
 
     FfmpegDecode d;

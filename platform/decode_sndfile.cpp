@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/decode_song.h"
@@ -15,7 +15,8 @@ namespace {
 
 // Formats whose samples are not integers: read as floats and rounded ourselves, with clipping,
 // since libsndfile's own float-to-short step may wrap on overs.
-bool decodes_to_float(int format) {
+bool decodes_to_float(int format)
+{
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_FLOAT:
     case SF_FORMAT_DOUBLE:
@@ -33,14 +34,16 @@ bool decodes_to_float(int format) {
 // while libsndfile reads.
 class QuietStderr {
 public:
-    QuietStderr() {
+    QuietStderr()
+    {
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
         const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
         if (null_fd >= 0) ::close(null_fd);
     }
-    ~QuietStderr() {
+    ~QuietStderr()
+    {
         std::fflush(stderr);
         if (saved_ >= 0) {
             ::dup2(saved_, STDERR_FILENO);
@@ -58,7 +61,8 @@ private:
 
 namespace decode_detail {
 
-bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string& reason) {
+bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string& reason)
+{
     const QuietStderr quiet;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -122,7 +126,8 @@ bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string
     return true;
 }
 
-bool probe_with_sndfile(const std::string& path, std::int64_t& frames, int& rate) {
+bool probe_with_sndfile(const std::string& path, std::int64_t& frames, int& rate)
+{
     const QuietStderr quiet;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);

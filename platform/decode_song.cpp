@@ -11,12 +11,14 @@
 
 namespace {
 
-std::string song_error(const std::string& path, const std::string& why) {
+std::string song_error(const std::string& path, const std::string& why)
+{
     return "cannot read song '" + path + "': " + why;
 }
 
 // The reasons a file cannot be a song before any decoder looks at it.
-void check_file(const std::string& path) {
+void check_file(const std::string& path)
+{
     namespace fs = std::filesystem;
     if (path.empty()) throw PlatformError(song_error(path, "no file was named"));
     std::error_code ec;
@@ -33,7 +35,8 @@ void check_file(const std::string& path) {
 // A decoder's reason for refusing a file that check_file found there and readable, in words that
 // fit it. Handed a short file named .mp3, libsndfile tries it as MPEG and then says the file does
 // not exist; FFmpeg's MPEG reader, picked by the name as well, says "Invalid argument".
-std::string plain_reason(std::string reason) {
+std::string plain_reason(std::string reason)
+{
     if (reason == "File does not exist or is not a regular file (possibly a pipe?)." || reason == "Invalid argument")
         return "Format not recognised";
     if (!reason.empty() && reason.back() == '.') reason.pop_back();
@@ -42,7 +45,8 @@ std::string plain_reason(std::string reason) {
 
 }  // namespace
 
-std::shared_ptr<const DecodedSong> decode_song(const std::string& path) {
+std::shared_ptr<const DecodedSong> decode_song(const std::string& path)
+{
     check_file(path);
     auto song = std::make_shared<DecodedSong>();
     song->path = path;
@@ -55,7 +59,8 @@ std::shared_ptr<const DecodedSong> decode_song(const std::string& path) {
                                              "; FFmpeg: " + plain_reason(ffmpeg_reason) + ")"));
 }
 
-std::int64_t probe_song_length_ms(const std::string& path) {
+std::int64_t probe_song_length_ms(const std::string& path)
+{
     std::int64_t frames = 0;
     int rate = 0;
     if (decode_detail::probe_with_sndfile(path, frames, rate) || decode_detail::probe_with_ffmpeg(path, frames, rate))

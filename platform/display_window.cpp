@@ -24,14 +24,16 @@ struct Frame {
     bool known() const { return top || left || bottom || right; }
 };
 
-Frame frame_of(SDL_Window* window) {
+Frame frame_of(SDL_Window* window)
+{
     Frame f;
     if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) f = Frame{};
     return f;
 }
 
 // Lets the window manager's answer arrive: SDL reads the frame off the window as its events come in.
-Frame await_frame(SDL_Window* window, Uint32 deadline) {
+Frame await_frame(SDL_Window* window, Uint32 deadline)
+{
     Frame f = frame_of(window);
     while (!f.known() && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
         SDL_Delay(5);
@@ -47,7 +49,8 @@ struct XHandle {
     Window window = None;
 };
 
-XHandle x_handle(SDL_Window* window) {
+XHandle x_handle(SDL_Window* window)
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
@@ -57,7 +60,8 @@ XHandle x_handle(SDL_Window* window) {
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 // The window a property of type WINDOW names, or None; a window gone meanwhile is None too.
-Window window_property(Display* display, Window window, Atom property) {
+Window window_property(Display* display, Window window, Atom property)
+{
     Atom type = None;
     int format = 0;
     unsigned long count = 0, left = 0;
@@ -73,7 +77,8 @@ Window window_property(Display* display, Window window, Atom property) {
 
 // A running window manager keeps a window of its own named on the root, which names itself; one
 // that has quit may leave the root's property behind, naming a window that is gone.
-bool window_manager_runs(Display* display) {
+bool window_manager_runs(Display* display)
+{
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     XSync(display, False);
@@ -87,7 +92,8 @@ bool window_manager_runs(Display* display) {
 
 // Asks the window manager for the frame this window will get, so that its answer can come
 // before the window is shown.
-void request_frame(const XHandle& x) {
+void request_frame(const XHandle& x)
+{
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = x.window;
@@ -103,7 +109,8 @@ void request_frame(const XHandle& x) {
 // X directly: that is where a window manager puts the frame of a window moved to a spot (before
 // it is shown or after), while SDL's own idea of the position is thrown off for a while by a frame
 // learnt before the window shows.
-void place(SDL_Window* window, const XHandle& x, int width, int height, const Frame& frame) {
+void place(SDL_Window* window, const XHandle& x, int width, int height, const Frame& frame)
+{
     const int client_w = std::max(1, width - frame.left - frame.right);
     const int client_h = std::max(1, height - frame.top - frame.bottom);
     int w = 0, h = 0;
@@ -125,7 +132,8 @@ struct DisplayWindow::Impl {
     std::function<void()> close_handler;
     int vsync = -1;  // unknown until the first flip
 
-    void read_input() {
+    void read_input()
+    {
         keyboard.release_all_keys();
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) {
             int count = 0;
@@ -147,11 +155,12 @@ struct DisplayWindow::Impl {
     }
 };
 
-DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : impl_(std::make_unique<Impl>()) {
+DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : impl_(std::make_unique<Impl>())
+{
     video_service::acquire();
 
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_HIDDEN);
     if (!window) {
         const std::string reason = SDL_GetError();
         video_service::release();
@@ -161,8 +170,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : 
 
     // Made before the window is placed: a renderer may make SDL build the window anew, where SDL
     // believes it to be, and until the window shows SDL is wrong about that.
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         const std::string reason = SDL_GetError();
@@ -196,7 +204,8 @@ DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : 
     impl_->read_input();
 }
 
-DisplayWindow::~DisplayWindow() {
+DisplayWindow::~DisplayWindow()
+{
     // Copies of the context may outlive the window; they then draw nothing.
     if (impl_->gc.impl()) impl_->gc.impl()->release();
     SDL_DestroyWindow(impl_->window);
@@ -207,7 +216,8 @@ GraphicContext& DisplayWindow::get_gc() { return impl_->gc; }
 InputDevice& DisplayWindow::get_keyboard() { return impl_->keyboard; }
 InputDevice& DisplayWindow::get_mouse() { return impl_->mouse; }
 
-void DisplayWindow::flip(int interval) {
+void DisplayWindow::flip(int interval)
+{
     SDL_Renderer* renderer = impl_->gc.impl() ? impl_->gc.impl()->renderer : nullptr;
     if (!renderer) return;
     const int vsync = interval > 0 ? 1 : 0;
@@ -218,7 +228,8 @@ void DisplayWindow::flip(int interval) {
     SDL_RenderPresent(renderer);
 }
 
-void DisplayWindow::process_messages() {
+void DisplayWindow::process_messages()
+{
     bool close_asked = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -233,7 +244,8 @@ void DisplayWindow::set_close_handler(std::function<void()> handler) { impl_->cl
 
 std::string DisplayWindow::get_title() const { return SDL_GetWindowTitle(impl_->window); }
 
-void DisplayWindow::get_client_size(int& width, int& height) const {
+void DisplayWindow::get_client_size(int& width, int& height) const
+{
     SDL_GetWindowSize(impl_->window, &width, &height);
 }
 

@@ -8,7 +8,8 @@
 #include "platform/application.h"
 
 namespace {
-int fail(std::string message) {
+int fail(std::string message)
+{
     for (char& c : message)
         if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "quenvale: %s\n", message.c_str());
@@ -17,7 +18,8 @@ int fail(std::string message) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> args(argv, argv + argc);
     const AppMain main_function = Application::registered_main();
     if (!main_function) return fail("no main function is registered");

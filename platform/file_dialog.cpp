@@ -12,7 +12,8 @@
 
 namespace {
 // Whether a session bus is there to be reached: named in the environment, or at its usual place.
-bool session_bus_found() {
+bool session_bus_found()
+{
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address && *address) return true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -21,11 +22,13 @@ bool session_bus_found() {
 }
 
 // Hands every queued GTK event to GTK, so that a closed dialog is really off the screen.
-void settle_gtk() {
+void settle_gtk()
+{
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
-bool gtk_ready() {
+bool gtk_ready()
+{
     static const bool ready = [] {
         // GTK would otherwise switch the C locale to the user's, and with it how numbers are
         // printed and read everywhere in the process.
@@ -40,12 +43,12 @@ bool gtk_ready() {
 }
 }  // namespace
 
-std::string show_open_file_dialog(const std::string& title) {
-    if (!gtk_ready())
-        throw PlatformError("cannot show the open-file dialog: GTK cannot open the display");
+std::string show_open_file_dialog(const std::string& title)
+{
+    if (!gtk_ready()) throw PlatformError("cannot show the open-file dialog: GTK cannot open the display");
 
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                               "_Open", "_Cancel");
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_file_chooser_set_select_multiple(chooser, FALSE);

@@ -17,7 +17,8 @@
 #include "platform/pixel_buffer.h"
 #include "platform/platform_error.h"
 
-std::string find_font_file(const std::string& typeface) {
+std::string find_font_file(const std::string& typeface)
+{
     if (!FcInit()) throw PlatformError("cannot start fontconfig to find the font '" + typeface + "'");
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(typeface.c_str()));
@@ -51,12 +52,14 @@ struct Font::Impl {
     std::list<Line> recent;
     std::unordered_map<std::string, std::list<Line>::iterator> lookup;
 
-    ~Impl() {
+    ~Impl()
+    {
         // A face belongs to one start of the library; after it has shut down the face is gone with it.
         if (face && font_service::running() && font_service::generation() == generation) TTF_CloseFont(face);
     }
 
-    std::shared_ptr<const PixelBuffer> rendered(const std::string& line) {
+    std::shared_ptr<const PixelBuffer> rendered(const std::string& line)
+    {
         if (auto found = lookup.find(line); found != lookup.end()) {
             recent.splice(recent.begin(), recent, found->second);
             return found->second->second;
@@ -71,7 +74,8 @@ struct Font::Impl {
         return pixels;
     }
 
-    PixelBuffer render(const std::string& line) const {
+    PixelBuffer render(const std::string& line) const
+    {
         SDL_Surface* surface = TTF_RenderUTF8_Blended(face, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return PixelBuffer();
         PixelBuffer pixels(surface->w, surface->h);
@@ -88,7 +92,8 @@ struct Font::Impl {
 
 Font::Font(GraphicContext& gc, const std::string& typeface, int height) : Font(typeface, height) { (void)gc; }
 
-Font::Font(const std::string& typeface, int height) {
+Font::Font(const std::string& typeface, int height)
+{
     const std::string file = find_font_file(typeface);
     if (!font_service::ensure_started())
         throw PlatformError(std::string("cannot start the font library: ") + TTF_GetError());
@@ -121,7 +126,8 @@ Font::~Font() = default;
 Font::Font(const Font&) = default;
 Font& Font::operator=(const Font&) = default;
 
-void Font::draw_text(GraphicContext& gc, float x, float y, const std::string& text, const Colour& colour) const {
+void Font::draw_text(GraphicContext& gc, float x, float y, const std::string& text, const Colour& colour) const
+{
     if (!impl_ || gc.is_null() || !(colour.a > 0)) return;
     std::size_t start = 0;
     float baseline = y;

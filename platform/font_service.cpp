@@ -8,7 +8,8 @@ namespace font_service {
 namespace {
 int current_generation = 0;
 
-bool start_one_hold() {
+bool start_one_hold()
+{
     if (TTF_WasInit() == 0) ++current_generation;
     return TTF_Init() == 0;
 }
@@ -18,7 +19,8 @@ bool ensure_started() { return TTF_WasInit() > 0 || start_one_hold(); }
 
 bool acquire() { return start_one_hold(); }
 
-void release() {
+void release()
+{
     if (TTF_WasInit() > 0) TTF_Quit();
 }
 

@@ -13,7 +13,8 @@
 
 // ---- texture cache -------------------------------------------------------------------------------
 
-SDL_Texture* TextureCache::texture_for(const PixelBuffer& pixels) {
+SDL_Texture* TextureCache::texture_for(const PixelBuffer& pixels)
+{
     if (pixels.is_null()) return nullptr;
     const std::shared_ptr<const void>& id = pixels.identity();
     auto found = entries_.find(id.get());
@@ -37,7 +38,8 @@ SDL_Texture* TextureCache::texture_for(const PixelBuffer& pixels) {
     return texture;
 }
 
-bool TextureCache::keep_as_texture(PixelBuffer& pixels) {
+bool TextureCache::keep_as_texture(PixelBuffer& pixels)
+{
     if (!pixels.has_pixels()) return false;
     // Writing the pixels gives the picture a fresh identity, under which the texture is kept.
     std::uint8_t* bytes = pixels.data();
@@ -67,9 +69,11 @@ bool TextureCache::keep_as_texture(PixelBuffer& pixels) {
     return true;
 }
 
-SDL_Texture* TextureCache::make_texture(int width, int height, const void* argb) {
+SDL_Texture* TextureCache::make_texture(int width, int height, const void* argb)
+{
     // The renderer's own 32-bit layout keeps blits on the fast path; the upload converts once.
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, argb, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -77,7 +81,8 @@ SDL_Texture* TextureCache::make_texture(int width, int height, const void* argb)
     return texture;
 }
 
-void TextureCache::sweep() {
+void TextureCache::sweep()
+{
     made_since_sweep_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
@@ -89,7 +94,8 @@ void TextureCache::sweep() {
     }
 }
 
-void TextureCache::clear() {
+void TextureCache::clear()
+{
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
     entries_.clear();
 }
@@ -97,16 +103,18 @@ void TextureCache::clear() {
 // ---- the context ---------------------------------------------------------------------------------
 
 GraphicContext::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
-    : renderer(r), surface(s), textures(std::make_unique<TextureCache>(r)) {
+    : renderer(r), surface(s), textures(std::make_unique<TextureCache>(r))
+{
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    software = surface != nullptr ||
-               (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    software =
+        surface != nullptr || (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
 }
 
 GraphicContext::Impl::~Impl() { release(); }
 
-void GraphicContext::Impl::release() {
+void GraphicContext::Impl::release()
+{
     textures.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -114,7 +122,8 @@ void GraphicContext::Impl::release() {
     surface = nullptr;
 }
 
-GraphicContext GraphicContext::offscreen(int width, int height) {
+GraphicContext GraphicContext::offscreen(int width, int height)
+{
     if (width <= 0 || height <= 0) throw PlatformError("an offscreen picture needs a positive size");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) throw PlatformError(std::string("cannot make an offscreen picture: ") + SDL_GetError());
@@ -134,17 +143,17 @@ GraphicContext::GraphicContext(std::shared_ptr<Impl> impl) : impl_(std::move(imp
 
 namespace {
 
-SDL_Renderer* renderer_of(const GraphicContext& gc) {
-    return gc.impl() ? gc.impl()->renderer : nullptr;
-}
+SDL_Renderer* renderer_of(const GraphicContext& gc) { return gc.impl() ? gc.impl()->renderer : nullptr; }
 
-Uint8 channel(float c) {
+Uint8 channel(float c)
+{
     if (!(c > 0)) return 0;  // also NaN
     if (c >= 1) return 255;
     return Uint8(std::lround(c * 255.0f));
 }
 
-void set_draw_colour(SDL_Renderer* r, const Colour& c) {
+void set_draw_colour(SDL_Renderer* r, const Colour& c)
+{
     SDL_SetRenderDrawColor(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
@@ -157,19 +166,22 @@ constexpr float far_edge = 1 << 20;
 
 }  // namespace
 
-int GraphicContext::get_width() const {
+int GraphicContext::get_width() const
+{
     int w = 0, h = 0;
     if (SDL_Renderer* r = renderer_of(*this)) SDL_GetRendererOutputSize(r, &w, &h);
     return w;
 }
 
-int GraphicContext::get_height() const {
+int GraphicContext::get_height() const
+{
     int w = 0, h = 0;
     if (SDL_Renderer* r = renderer_of(*this)) SDL_GetRendererOutputSize(r, &w, &h);
     return h;
 }
 
-void GraphicContext::clear(const Colour& colour) {
+void GraphicContext::clear(const Colour& colour)
+{
     SDL_Renderer* r = renderer_of(*this);
     if (!r) return;
     set_draw_colour(r, colour);
@@ -180,13 +192,14 @@ namespace {
 // A picture as two textured triangles: exact float corners and texture coordinates, so that linear
 // filtering shows sub-pixel positions smoothly and the edges of the source clamp.
 void draw_quad(SDL_Renderer* r, SDL_Texture* texture, const PixelBuffer& pixels, const Rectf& src, const Rectf& dest,
-               int flip, const Colour& tint, float angle_degrees, float pivot_x, float pivot_y) {
+               int flip, const Colour& tint, float angle_degrees, float pivot_x, float pivot_y)
+{
     const float tw = float(pixels.width()), th = float(pixels.height());
     float u0 = src.left / tw, u1 = src.right / tw, v0 = src.top / th, v1 = src.bottom / th;
     if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
     if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
-    SDL_FPoint corners[4] = {{dest.left, dest.top}, {dest.right, dest.top}, {dest.right, dest.bottom},
-                             {dest.left, dest.bottom}};
+    SDL_FPoint corners[4] = {
+        {dest.left, dest.top}, {dest.right, dest.top}, {dest.right, dest.bottom}, {dest.left, dest.bottom}};
     if (angle_degrees != 0.0f) {
         // With y growing downward this turns clockwise on the screen.
         const double a = double(angle_degrees) * (3.14159265358979323846 / 180.0);
@@ -207,7 +220,8 @@ void draw_quad(SDL_Renderer* r, SDL_Texture* texture, const PixelBuffer& pixels,
 }  // namespace
 
 void GraphicContext::draw_pixels(const PixelBuffer& pixels, const Rectf& src_in, const Rectf& dest_in,
-                                 const Colour& tint, float angle_degrees, float pivot_x, float pivot_y) {
+                                 const Colour& tint, float angle_degrees, float pivot_x, float pivot_y)
+{
     SDL_Renderer* r = renderer_of(*this);
     if (!r || pixels.is_null()) return;
     Rectf src = src_in, dest = dest_in;
@@ -250,10 +264,22 @@ void GraphicContext::draw_pixels(const PixelBuffer& pixels, const Rectf& src_in,
         float& src_at_bottom = (flip & SDL_FLIP_VERTICAL) ? src.top : src.bottom;
         const float sx = (flip & SDL_FLIP_HORIZONTAL) ? -1.0f : 1.0f;
         const float sy = (flip & SDL_FLIP_VERTICAL) ? -1.0f : 1.0f;
-        if (dest.left < -far_edge) { src_at_left += sx * (-far_edge - dest.left) * kx; dest.left = -far_edge; }
-        if (dest.right > far_edge) { src_at_right -= sx * (dest.right - far_edge) * kx; dest.right = far_edge; }
-        if (dest.top < -far_edge) { src_at_top += sy * (-far_edge - dest.top) * ky; dest.top = -far_edge; }
-        if (dest.bottom > far_edge) { src_at_bottom -= sy * (dest.bottom - far_edge) * ky; dest.bottom = far_edge; }
+        if (dest.left < -far_edge) {
+            src_at_left += sx * (-far_edge - dest.left) * kx;
+            dest.left = -far_edge;
+        }
+        if (dest.right > far_edge) {
+            src_at_right -= sx * (dest.right - far_edge) * kx;
+            dest.right = far_edge;
+        }
+        if (dest.top < -far_edge) {
+            src_at_top += sy * (-far_edge - dest.top) * ky;
+            dest.top = -far_edge;
+        }
+        if (dest.bottom > far_edge) {
+            src_at_bottom -= sy * (dest.bottom - far_edge) * ky;
+            dest.bottom = far_edge;
+        }
     }
 
     SDL_Texture* texture = impl_->textures->texture_for(pixels);
@@ -287,11 +313,13 @@ void GraphicContext::draw_pixels(const PixelBuffer& pixels, const Rectf& src_in,
     }
 }
 
-void GraphicContext::keep_as_texture(PixelBuffer& pixels) {
+void GraphicContext::keep_as_texture(PixelBuffer& pixels)
+{
     if (renderer_of(*this)) impl_->textures->keep_as_texture(pixels);
 }
 
-void GraphicContext::draw_line(float x1, float y1, float x2, float y2, const Colour& colour) {
+void GraphicContext::draw_line(float x1, float y1, float x2, float y2, const Colour& colour)
+{
     SDL_Renderer* r = renderer_of(*this);
     if (!r) return;
     for (float v : {x1, y1, x2, y2})
@@ -300,7 +328,8 @@ void GraphicContext::draw_line(float x1, float y1, float x2, float y2, const Col
     SDL_RenderDrawLineF(r, x1, y1, x2, y2);
 }
 
-void GraphicContext::draw_outline(float x1, float y1, float x2, float y2, const Colour& colour) {
+void GraphicContext::draw_outline(float x1, float y1, float x2, float y2, const Colour& colour)
+{
     SDL_Renderer* r = renderer_of(*this);
     if (!r) return;
     for (float v : {x1, y1, x2, y2})
@@ -311,7 +340,8 @@ void GraphicContext::draw_outline(float x1, float y1, float x2, float y2, const 
     SDL_RenderDrawLinesF(r, corners, 5);
 }
 
-void GraphicContext::fill_rect(float x1, float y1, float x2, float y2, const Colour& colour) {
+void GraphicContext::fill_rect(float x1, float y1, float x2, float y2, const Colour& colour)
+{
     SDL_Renderer* r = renderer_of(*this);
     if (!r) return;
     for (float v : {x1, y1, x2, y2})
@@ -327,7 +357,8 @@ void GraphicContext::fill_rect(float x1, float y1, float x2, float y2, const Col
     SDL_RenderFillRect(r, &rect);
 }
 
-std::uint32_t GraphicContext::read_pixel(int x, int y) const {
+std::uint32_t GraphicContext::read_pixel(int x, int y) const
+{
     SDL_Renderer* r = renderer_of(*this);
     if (!r || x < 0 || y < 0 || x >= get_width() || y >= get_height()) return 0;
     const SDL_Rect one{x, y, 1, 1};
@@ -337,7 +368,8 @@ std::uint32_t GraphicContext::read_pixel(int x, int y) const {
     return value;
 }
 
-PixelBuffer GraphicContext::read_pixels() const {
+PixelBuffer GraphicContext::read_pixels() const
+{
     SDL_Renderer* r = renderer_of(*this);
     if (!r) return PixelBuffer();
     PixelBuffer picture(get_width(), get_height());
@@ -348,7 +380,8 @@ PixelBuffer GraphicContext::read_pixels() const {
 
 namespace {
 template <typename Save>
-void save_picture(const GraphicContext& gc, const std::string& path, Save save) {
+void save_picture(const GraphicContext& gc, const std::string& path, Save save)
+{
     PixelBuffer picture = gc.read_pixels();
     if (picture.is_null()) throw PlatformError("nothing to save to '" + path + "'");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), picture.width(), picture.height(), 32,
@@ -360,25 +393,30 @@ void save_picture(const GraphicContext& gc, const std::string& path, Save save) 
 }
 }  // namespace
 
-void GraphicContext::save_png(const std::string& path) const {
+void GraphicContext::save_png(const std::string& path) const
+{
     save_picture(*this, path, [](SDL_Surface* s, const char* file) { return IMG_SavePNG(s, file); });
 }
 
-void GraphicContext::save_jpeg(const std::string& path) const {
+void GraphicContext::save_jpeg(const std::string& path) const
+{
     save_picture(*this, path, [](SDL_Surface* s, const char* file) { return IMG_SaveJPG(s, file, 95); });
 }
 
 namespace draw {
 
-void line(GraphicContext& gc, float x1, float y1, float x2, float y2, const Colour& colour) {
+void line(GraphicContext& gc, float x1, float y1, float x2, float y2, const Colour& colour)
+{
     gc.draw_line(x1, y1, x2, y2, colour);
 }
 
-void box(GraphicContext& gc, float x1, float y1, float x2, float y2, const Colour& colour) {
+void box(GraphicContext& gc, float x1, float y1, float x2, float y2, const Colour& colour)
+{
     gc.draw_outline(x1, y1, x2, y2, colour);
 }
 
-void fill(GraphicContext& gc, float x1, float y1, float x2, float y2, const Colour& colour) {
+void fill(GraphicContext& gc, float x1, float y1, float x2, float y2, const Colour& colour)
+{
     gc.fill_rect(x1, y1, x2, y2, colour);
 }
 

@@ -5,12 +5,12 @@
 
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 #include <cstddef>
 #include <cstdio>
-#include <jpeglib.h>
 
-#include <csetjmp>
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -22,12 +22,13 @@ namespace {
 // Larger than any picture the game draws by far, and small enough that its pixels fit in memory.
 constexpr unsigned largest_side = 16384;
 
-std::vector<unsigned char> read_whole_file(const std::string& path) {
+std::vector<unsigned char> read_whole_file(const std::string& path)
+{
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         const int error = errno;
-        throw PlatformError("cannot open image file '" + path + "': " +
-                            (error ? std::generic_category().message(error) : "cannot be read"));
+        throw PlatformError("cannot open image file '" + path +
+                            "': " + (error ? std::generic_category().message(error) : "cannot be read"));
     }
     std::vector<unsigned char> bytes;
     unsigned char chunk[65536];
@@ -36,8 +37,7 @@ std::vector<unsigned char> read_whole_file(const std::string& path) {
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
-    if (failed)
-        throw PlatformError("cannot read image file '" + path + "': " + std::generic_category().message(error));
+    if (failed) throw PlatformError("cannot read image file '" + path + "': " + std::generic_category().message(error));
     return bytes;
 }
 
@@ -52,14 +52,16 @@ struct PngJob {
     char error[256] = "";
 };
 
-void png_from_memory(png_structp png, png_bytep out, png_size_t count) {
+void png_from_memory(png_structp png, png_bytep out, png_size_t count)
+{
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     if (count > job->size - job->read) png_error(png, "the file ends in the middle of the picture");
     std::memcpy(out, job->data + job->read, count);
     job->read += count;
 }
 
-void png_failed(png_structp png, png_const_charp message) {
+void png_failed(png_structp png, png_const_charp message)
+{
     auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
     std::snprintf(job->error, sizeof job->error, "%s", message);
     png_longjmp(png, 1);
@@ -69,7 +71,8 @@ void png_warned(png_structp, png_const_charp) {}
 
 // Every layout becomes 8-bit RGBA: palettes and grey expanded, transparency keys made alpha,
 // 16-bit channels cut to their high bytes, an opaque alpha added where there is none.
-bool read_png(PngJob* job, png_structp png, png_infop info) {
+bool read_png(PngJob* job, png_structp png, png_infop info)
+{
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, job, &png_from_memory);
     png_set_user_limits(png, largest_side, largest_side);
@@ -96,7 +99,8 @@ bool read_png(PngJob* job, png_structp png, png_infop info) {
     return true;
 }
 
-PixelBuffer decode_png(const std::vector<unsigned char>& bytes, const std::string& path) {
+PixelBuffer decode_png(const std::vector<unsigned char>& bytes, const std::string& path)
+{
     PngJob job;
     job.data = bytes.data();
     job.size = bytes.size();
@@ -126,7 +130,8 @@ struct JpegErrors {
     char error[JMSG_LENGTH_MAX] = "";
 };
 
-void jpeg_failed(j_common_ptr cinfo) {
+void jpeg_failed(j_common_ptr cinfo)
+{
     auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, errors->error);
     std::longjmp(errors->jump, 1);
@@ -141,7 +146,8 @@ struct JpegJob {
     char too_large[64] = "";
 };
 
-bool read_jpeg(JpegJob* job, jpeg_decompress_struct* cinfo, JpegErrors* errors) {
+bool read_jpeg(JpegJob* job, jpeg_decompress_struct* cinfo, JpegErrors* errors)
+{
     if (setjmp(errors->jump)) return false;
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
@@ -149,8 +155,8 @@ bool read_jpeg(JpegJob* job, jpeg_decompress_struct* cinfo, JpegErrors* errors) 
     cinfo->out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(cinfo);
     if (cinfo->output_width > largest_side || cinfo->output_height > largest_side) {
-        std::snprintf(job->too_large, sizeof job->too_large, "the picture is too large (%u x %u)",
-                      cinfo->output_width, cinfo->output_height);
+        std::snprintf(job->too_large, sizeof job->too_large, "the picture is too large (%u x %u)", cinfo->output_width,
+                      cinfo->output_height);
         return false;
     }
     job->pixels = PixelBuffer(int(cinfo->output_width), int(cinfo->output_height));
@@ -163,7 +169,8 @@ bool read_jpeg(JpegJob* job, jpeg_decompress_struct* cinfo, JpegErrors* errors) 
     return true;
 }
 
-PixelBuffer decode_jpeg(const std::vector<unsigned char>& bytes, const std::string& path) {
+PixelBuffer decode_jpeg(const std::vector<unsigned char>& bytes, const std::string& path)
+{
     JpegJob job;
     job.data = bytes.data();
     job.size = bytes.size();
@@ -181,17 +188,20 @@ PixelBuffer decode_jpeg(const std::vector<unsigned char>& bytes, const std::stri
     }
     jpeg_destroy_decompress(&cinfo);
     if (!done)
-        throw PlatformError("cannot read image file '" + path + "': " + (job.too_large[0] ? job.too_large : errors.error));
+        throw PlatformError("cannot read image file '" + path +
+                            "': " + (job.too_large[0] ? job.too_large : errors.error));
     return std::move(job.pixels);
 }
 
-bool starts_with(const std::vector<unsigned char>& bytes, const unsigned char* signature, std::size_t n) {
+bool starts_with(const std::vector<unsigned char>& bytes, const unsigned char* signature, std::size_t n)
+{
     return bytes.size() >= n && std::memcmp(bytes.data(), signature, n) == 0;
 }
 
 }  // namespace
 
-PixelBuffer decode_image_file(const std::string& path) {
+PixelBuffer decode_image_file(const std::string& path)
+{
     const std::vector<unsigned char> bytes = read_whole_file(path);
     static const unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const unsigned char jpeg_signature[3] = {0xFF, 0xD8, 0xFF};

@@ -23,14 +23,16 @@ ImagePreloader* live_preloader = nullptr;  // touched by the main thread only
 
 std::string key_of(const std::string& path) { return fs::path(path).lexically_normal().string(); }
 
-bool is_picture_name(const fs::path& path) {
+bool is_picture_name(const fs::path& path)
+{
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
 }
 
-unsigned worker_count(std::size_t files) {
+unsigned worker_count(std::size_t files)
+{
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned spare = cores > 1 ? cores - 1 : 1;
     return unsigned(std::min<std::size_t>({most_workers, spare, files}));
@@ -38,7 +40,8 @@ unsigned worker_count(std::size_t files) {
 
 }  // namespace
 
-ImagePreloader::ImagePreloader(const std::string& directory) {
+ImagePreloader::ImagePreloader(const std::string& directory)
+{
     std::error_code error;
     fs::recursive_directory_iterator it(directory, fs::directory_options::follow_directory_symlink, error);
     for (const fs::recursive_directory_iterator end; !error && it != end && entries_.size() < most_files;
@@ -60,13 +63,15 @@ ImagePreloader::ImagePreloader(const std::string& directory) {
     }
 }
 
-ImagePreloader::~ImagePreloader() {
+ImagePreloader::~ImagePreloader()
+{
     stop_ = true;
     join_workers();
     if (live_preloader == this) live_preloader = previous_;
 }
 
-void ImagePreloader::work() {
+void ImagePreloader::work()
+{
     for (;;) {
         if (stop_) return;
         const std::size_t n = next_++;
@@ -79,12 +84,14 @@ void ImagePreloader::work() {
     }
 }
 
-void ImagePreloader::join_workers() {
+void ImagePreloader::join_workers()
+{
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
 }
 
-PixelBuffer ImagePreloader::take(const std::string& path) {
+PixelBuffer ImagePreloader::take(const std::string& path)
+{
     join_workers();
     const auto found = index_.find(key_of(path));
     if (found == index_.end()) return PixelBuffer();

@@ -3,7 +3,8 @@
 
 bool InputDevice::get_keycode(int code) const { return keys_down_.count(code) != 0; }
 
-void InputDevice::set_key(int code, bool down) {
+void InputDevice::set_key(int code, bool down)
+{
     if (down)
         keys_down_.insert(code);
     else

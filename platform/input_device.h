@@ -13,7 +13,11 @@ public:
 
     void set_key(int code, bool down);
     void release_all_keys() { keys_down_.clear(); }
-    void set_position(int x, int y) { x_ = x; y_ = y; }
+    void set_position(int x, int y)
+    {
+        x_ = x;
+        y_ = y;
+    }
 
 private:
     std::set<int> keys_down_;

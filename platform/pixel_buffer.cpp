@@ -13,14 +13,16 @@ namespace {
 constexpr std::size_t own_mapping_from_bytes = 64 * 1024;
 }  // namespace
 
-std::uint8_t* PixelBuffer::Storage::allocate(std::size_t bytes) {
+std::uint8_t* PixelBuffer::Storage::allocate(std::size_t bytes)
+{
     if (bytes < own_mapping_from_bytes) return std::allocator<std::uint8_t>().allocate(bytes);
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     return static_cast<std::uint8_t*>(p);
 }
 
-void PixelBuffer::Storage::deallocate(std::uint8_t* p, std::size_t bytes) {
+void PixelBuffer::Storage::deallocate(std::uint8_t* p, std::size_t bytes)
+{
     if (bytes < own_mapping_from_bytes)
         std::allocator<std::uint8_t>().deallocate(p, bytes);
     else
@@ -28,27 +30,33 @@ void PixelBuffer::Storage::deallocate(std::uint8_t* p, std::size_t bytes) {
 }
 
 PixelBuffer::PixelBuffer(int width, int height)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
-      pixels_(std::size_t(width_) * std::size_t(height_) * 4, 0) {}
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
+      pixels_(std::size_t(width_) * std::size_t(height_) * 4, 0)
+{}
 
-std::uint8_t* PixelBuffer::data() {
+std::uint8_t* PixelBuffer::data()
+{
     if (!has_pixels()) return nullptr;
     changed();
     return pixels_.data();
 }
 
-void PixelBuffer::release_pixels() {
+void PixelBuffer::release_pixels()
+{
     identity();  // made now if need be, so that it outlives the pixels
     decltype(pixels_)().swap(pixels_);
 }
 
-std::uint32_t PixelBuffer::rgba_at(int x, int y) const {
+std::uint32_t PixelBuffer::rgba_at(int x, int y) const
+{
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !has_pixels()) return 0;
     const std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-void PixelBuffer::set_rgba(int x, int y, std::uint32_t rgba) {
+void PixelBuffer::set_rgba(int x, int y, std::uint32_t rgba)
+{
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !has_pixels()) return;
     changed();
     std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
@@ -58,12 +66,14 @@ void PixelBuffer::set_rgba(int x, int y, std::uint32_t rgba) {
     p[3] = std::uint8_t(rgba);
 }
 
-const std::shared_ptr<const void>& PixelBuffer::identity() const {
+const std::shared_ptr<const void>& PixelBuffer::identity() const
+{
     if (!identity_) identity_ = std::make_shared<const char>('\0');
     return identity_;
 }
 
-PixelBuffer load_pixel_buffer(const std::string& path) {
+PixelBuffer load_pixel_buffer(const std::string& path)
+{
     if (ImagePreloader* preloader = ImagePreloader::current()) {
         PixelBuffer preloaded = preloader->take(path);
         if (!preloaded.is_null()) return preloaded;

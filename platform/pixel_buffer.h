@@ -38,7 +38,10 @@ public:
     // would otherwise keep what they leave when their pixels go to textures.
     struct Storage {
         using value_type = std::uint8_t;
-        template <typename> struct rebind { using other = Storage; };  // bytes only
+        template <typename>
+        struct rebind {
+            using other = Storage;
+        };  // bytes only
         std::uint8_t* allocate(std::size_t bytes);
         void deallocate(std::uint8_t* p, std::size_t bytes);
         bool operator==(const Storage&) const { return true; }

@@ -8,7 +8,8 @@
 #include "platform/platform_error.h"
 #include "platform/video_service.h"
 
-PlatformSetup::PlatformSetup() {
+PlatformSetup::PlatformSetup()
+{
     video_service::acquire();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (!font_service::acquire()) {
@@ -19,7 +20,8 @@ PlatformSetup::PlatformSetup() {
     }
 }
 
-PlatformSetup::~PlatformSetup() {
+PlatformSetup::~PlatformSetup()
+{
     font_service::release();
     IMG_Quit();
     video_service::release();

@@ -3,7 +3,7 @@
 
 class PlatformSetup {
 public:
-    PlatformSetup();   // throws PlatformError when the display cannot be reached
+    PlatformSetup();  // throws PlatformError when the display cannot be reached
     ~PlatformSetup();
     PlatformSetup(const PlatformSetup&) = delete;
     PlatformSetup& operator=(const PlatformSetup&) = delete;

@@ -73,8 +73,8 @@ void SampleBuffer::reallocate(std::size_t count)
                                     : std::uint64_t{count} * 2;
     const std::uint64_t ceiling = memory_ceiling_bytes();
     if (bytes > ceiling)
-        throw PlatformError("its decoded sound needs " + byte_size_text(bytes) + " of memory, more than this machine's " +
-                            byte_size_text(ceiling));
+        throw PlatformError("its decoded sound needs " + byte_size_text(bytes) +
+                            " of memory, more than this machine's " + byte_size_text(ceiling));
     // realloc keeps the values written so far; for a large block the system moves its pages
     // rather than copying them.
     void* grown = std::realloc(values_, std::max<std::uint64_t>(bytes, 2));
@@ -95,7 +95,8 @@ std::int16_t* SampleBuffer::room_for(std::size_t count)
         // A stream without a frame count: half as much again each time, so few steps are needed,
         // but never more than the machine could hold when what is wanted would fit.
         const std::size_t wanted = size_ + count;
-        const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(memory_ceiling_bytes() / 2, SIZE_MAX));
+        const std::size_t most =
+            static_cast<std::size_t>(std::min<std::uint64_t>(memory_ceiling_bytes() / 2, SIZE_MAX));
         reallocate(std::max(wanted, std::min(capacity_ + capacity_ / 2 + 4096, most)));
     }
     return values_ + size_;
@@ -125,9 +126,13 @@ std::string byte_size_text(std::uint64_t bytes)
 {
     char text[32];
     const double b = static_cast<double>(bytes);
-    if (b >= 1e12) std::snprintf(text, sizeof text, "%.1f TB", b / 1e12);
-    else if (b >= 1e9) std::snprintf(text, sizeof text, "%.1f GB", b / 1e9);
-    else if (b >= 1e6) std::snprintf(text, sizeof text, "%.1f MB", b / 1e6);
-    else std::snprintf(text, sizeof text, "%.0f kB", b / 1e3);
+    if (b >= 1e12)
+        std::snprintf(text, sizeof text, "%.1f TB", b / 1e12);
+    else if (b >= 1e9)
+        std::snprintf(text, sizeof text, "%.1f GB", b / 1e9);
+    else if (b >= 1e6)
+        std::snprintf(text, sizeof text, "%.1f MB", b / 1e6);
+    else
+        std::snprintf(text, sizeof text, "%.0f kB", b / 1e3);
     return text;
 }

@@ -37,7 +37,11 @@ public:
     // Gives back the memory past the last value.
     void shrink_to_fit();
 
-    void push_back(std::int16_t value) { *room_for(1) = value; ++size_; }
+    void push_back(std::int16_t value)
+    {
+        *room_for(1) = value;
+        ++size_;
+    }
     void assign(std::size_t count, std::int16_t value);
     void resize(std::size_t count, std::int16_t value = 0);
 

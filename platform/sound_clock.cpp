@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-void SoundClock::place(double ms, double now_s) {
+void SoundClock::place(double ms, double now_s)
+{
     value_ = ms;
     read_at_ = now_s;
     started_ = true;
 }
 
-double SoundClock::read(double now_s, std::optional<double> heard_ms, double rate) {
+double SoundClock::read(double now_s, std::optional<double> heard_ms, double rate)
+{
     if (!started_) {
         started_ = true;
         read_at_ = now_s;

@@ -20,7 +20,7 @@ public:
     static constexpr double pull_gain = 0.1;
 
 private:
-    double value_ = 0;   // ms
-    double read_at_ = 0; // real seconds of the last reading
+    double value_ = 0;    // ms
+    double read_at_ = 0;  // real seconds of the last reading
     bool started_ = false;
 };

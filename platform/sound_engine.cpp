@@ -12,7 +12,8 @@
 
 namespace {
 
-double steady_seconds() {
+double steady_seconds()
+{
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -23,11 +24,13 @@ double steady_seconds() {
 
 SoundSource::SoundSource(std::shared_ptr<const DecodedSong> song) : song_(std::move(song)) {}
 
-void SoundSource::set_forced_streaming_threshold(std::int64_t) {
+void SoundSource::set_forced_streaming_threshold(std::int64_t)
+{
     // Songs are always decoded and kept whole; the analysis needs every sample.
 }
 
-AudioStreamFormat SoundSource::get_audio_format() const {
+AudioStreamFormat SoundSource::get_audio_format() const
+{
     AudioStreamFormat format;
     format.channel_count = song_->channel_count;
     // The format's frame field is 32 bits; beyond that (over 12 hours at 48 kHz) it saturates.
@@ -40,7 +43,8 @@ AudioStreamFormat SoundSource::get_audio_format() const {
 
 const void* SoundSource::get_sample_data() const { return song_->samples.data(); }
 
-std::shared_ptr<const void> SoundSource::get_shared_sample_data() const {
+std::shared_ptr<const void> SoundSource::get_shared_sample_data() const
+{
     return std::shared_ptr<const void>(song_, song_->samples.data());
 }
 
@@ -76,23 +80,25 @@ SoundEngine::SoundEngine() : impl_(std::make_unique<Impl>()) {}
 
 SoundEngine::~SoundEngine() { impl_->devices.clear(); }
 
-SoundSource* SoundEngine::add_sound_source_from_file(const std::string& path, StreamMode, bool) {
+SoundSource* SoundEngine::add_sound_source_from_file(const std::string& path, StreamMode, bool)
+{
     for (const auto& source : impl_->sources)
         if (source->path() == path) return source.get();
     impl_->sources.push_back(std::make_unique<SoundSource>(decode_song(path)));
     return impl_->sources.back().get();
 }
 
-void SoundEngine::remove_sound_source(SoundSource* source) {
+void SoundEngine::remove_sound_source(SoundSource* source)
+{
     auto& sources = impl_->sources;
-    const auto it = std::find_if(sources.begin(), sources.end(),
-                                 [source](const auto& s) { return s.get() == source; });
+    const auto it = std::find_if(sources.begin(), sources.end(), [source](const auto& s) { return s.get() == source; });
     if (it == sources.end()) return;
     impl_->last_removed = (*it)->song();
     sources.erase(it);
 }
 
-Sound* SoundEngine::play_2d(const std::string& path, bool, bool start_paused, bool, StreamMode, bool) {
+Sound* SoundEngine::play_2d(const std::string& path, bool, bool start_paused, bool, StreamMode, bool)
+{
     std::shared_ptr<const DecodedSong> song;
     if (impl_->last_removed && impl_->last_removed->path == path) {
         song = std::move(impl_->last_removed);
@@ -108,7 +114,8 @@ Sound* SoundEngine::play_2d(const std::string& path, bool, bool start_paused, bo
     return impl_->sounds.back().get();
 }
 
-SoundEngine* create_sound_engine() {
+SoundEngine* create_sound_engine()
+{
     // One engine for the process: it, and the songs it plays, live until the process ends.
     static SoundEngine* const engine = new SoundEngine();
     return engine;

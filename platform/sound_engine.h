@@ -28,7 +28,7 @@ public:
     // The same block as a share of the decoded song: it stays alive, unchanged, while the share is held.
     std::shared_ptr<const void> get_shared_sample_data() const;
     std::int64_t get_sample_data_bytes() const;
-    std::uint32_t get_play_length() const;                  // milliseconds
+    std::uint32_t get_play_length() const;  // milliseconds
     const std::string& path() const;
 
     explicit SoundSource(std::shared_ptr<const DecodedSong> song);
@@ -46,8 +46,8 @@ public:
     void set_is_paused(bool paused);
     bool get_is_paused() const;
     std::uint32_t get_play_position() const;
-    bool set_play_position(std::uint32_t ms);   // past the end finishes the song
-    bool set_playback_speed(float speed);       // 1 normal; pitch follows; kept above a small floor
+    bool set_play_position(std::uint32_t ms);  // past the end finishes the song
+    bool set_playback_speed(float speed);      // 1 normal; pitch follows; kept above a small floor
     float get_playback_speed() const;
     bool is_finished() const;
     std::uint32_t get_play_length() const;
@@ -69,8 +69,8 @@ public:
     void remove_sound_source(SoundSource* source);
     // Plays through the audio device; reuses the song of the source just removed for the same path.
     // Throws PlatformError when the file cannot be read or no audio output can be opened.
-    Sound* play_2d(const std::string& path, bool looped, bool start_paused, bool track,
-                   StreamMode mode, bool sound_effects);
+    Sound* play_2d(const std::string& path, bool looped, bool start_paused, bool track, StreamMode mode,
+                   bool sound_effects);
 
     struct Impl;
 

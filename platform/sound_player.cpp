@@ -6,7 +6,8 @@
 #include <optional>
 
 SoundPlayer::SoundPlayer(std::shared_ptr<const DecodedSong> song, TimeSource clock, bool start_paused)
-    : song_(std::move(song)), now_(std::move(clock)), total_frames_(song_->frame_count()) {
+    : song_(std::move(song)), now_(std::move(clock)), total_frames_(song_->frame_count())
+{
     commands_.paused = start_paused;
     if (song_->sample_rate > 0) out_rate_ = song_->sample_rate;
     if (song_->channel_count > 0) out_channels_ = song_->channel_count;
@@ -15,37 +16,43 @@ SoundPlayer::SoundPlayer(std::shared_ptr<const DecodedSong> song, TimeSource clo
     clock_.place(0, now);
 }
 
-std::shared_ptr<SoundPlayer> SoundPlayer::make_headless(std::shared_ptr<const DecodedSong> song,
-                                                        bool start_paused) {
+std::shared_ptr<SoundPlayer> SoundPlayer::make_headless(std::shared_ptr<const DecodedSong> song, bool start_paused)
+{
     auto now = std::make_shared<double>(0.0);
-    auto player = std::make_shared<SoundPlayer>(std::move(song), [now] { return *now; }, start_paused);
+    auto player = std::make_shared<SoundPlayer>(
+        std::move(song), [now] { return *now; }, start_paused);
     player->headless_now_ = now;
     player->set_output(player->out_rate_, player->out_channels_, 0.0);
     return player;
 }
 
-void SoundPlayer::set_output(int rate, int channels, double latency_s) {
+void SoundPlayer::set_output(int rate, int channels, double latency_s)
+{
     out_rate_ = std::max(1, rate);
     out_channels_ = std::max(1, channels);
     latency_s_ = std::max(0.0, latency_s);
 }
 
-double SoundPlayer::frame_to_ms(double frame) const {
+double SoundPlayer::frame_to_ms(double frame) const
+{
     return song_->sample_rate > 0 ? frame * 1000.0 / song_->sample_rate : 0.0;
 }
 
-void SoundPlayer::request_seek_frame(double frame, double now_s) {
+void SoundPlayer::request_seek_frame(double frame, double now_s)
+{
     commands_.seek_frame = frame;
     commands_.seek_at = now_s;
     ++commands_.seek_generation;
 }
 
-bool SoundPlayer::finished_locked(double now_s) const {
+bool SoundPlayer::finished_locked(double now_s) const
+{
     return finished_by_seek_ || (report_.valid && report_.generation == commands_.seek_generation &&
                                  report_.reached_end && now_s >= report_.end_heard_at);
 }
 
-double SoundPlayer::read_clock(double now_s) const {
+double SoundPlayer::read_clock(double now_s) const
+{
     Report r;
     Commands c;
     bool finished;
@@ -65,7 +72,8 @@ double SoundPlayer::read_clock(double now_s) const {
     return std::min(clock_.read(now_s, heard, rate), length);
 }
 
-void SoundPlayer::set_paused(bool paused) {
+void SoundPlayer::set_paused(bool paused)
+{
     const double now = now_();
     if (paused) {
         const double at = read_clock(now);
@@ -91,18 +99,21 @@ void SoundPlayer::set_paused(bool paused) {
     }
 }
 
-bool SoundPlayer::is_paused() const {
+bool SoundPlayer::is_paused() const
+{
     std::lock_guard<std::mutex> guard(lock_);
     return commands_.paused;
 }
 
-std::uint32_t SoundPlayer::position_ms() const {
+std::uint32_t SoundPlayer::position_ms() const
+{
     const double ms = read_clock(now_());
     if (!(ms > 0)) return 0;
     return ms >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
 }
 
-bool SoundPlayer::seek_ms(std::uint32_t ms) {
+bool SoundPlayer::seek_ms(std::uint32_t ms)
+{
     const double now = now_();
     const double frame = static_cast<double>(ms) * song_->sample_rate / 1000.0;
     const bool past_end = frame >= static_cast<double>(total_frames_);
@@ -117,7 +128,8 @@ bool SoundPlayer::seek_ms(std::uint32_t ms) {
     return !past_end;
 }
 
-bool SoundPlayer::set_speed(float speed) {
+bool SoundPlayer::set_speed(float speed)
+{
     float kept = speed;
     if (!(kept >= min_speed)) kept = min_speed;  // also catches NaN
     if (kept > max_speed) kept = max_speed;
@@ -130,18 +142,21 @@ bool SoundPlayer::set_speed(float speed) {
     return kept == speed;
 }
 
-float SoundPlayer::speed() const {
+float SoundPlayer::speed() const
+{
     std::lock_guard<std::mutex> guard(lock_);
     return commands_.speed;
 }
 
-bool SoundPlayer::is_finished() const {
+bool SoundPlayer::is_finished() const
+{
     const double now = now_();
     std::lock_guard<std::mutex> guard(lock_);
     return finished_locked(now);
 }
 
-void SoundPlayer::mix(std::int16_t* out, int frames) {
+void SoundPlayer::mix(std::int16_t* out, int frames)
+{
     const double t = now_();
     Commands c;
     {
@@ -193,13 +208,16 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
             std::int16_t* o = out + static_cast<std::int64_t>(i) * out_ch;
             for (int oc = 0; oc < out_ch; ++oc) {
                 float v;
-                if (song_ch == out_ch) v = value(oc);
-                else if (song_ch == 1) v = value(0);
+                if (song_ch == out_ch)
+                    v = value(oc);
+                else if (song_ch == 1)
+                    v = value(0);
                 else if (out_ch == 1) {
                     v = 0;
                     for (int sc = 0; sc < song_ch; ++sc) v += value(sc);
                     v /= static_cast<float>(song_ch);
-                } else if (out_ch > song_ch) v = oc < song_ch ? value(oc) : 0.0f;
+                } else if (out_ch > song_ch)
+                    v = oc < song_ch ? value(oc) : 0.0f;
                 else {
                     // More song channels than speakers: fold the extra ones in at half level.
                     v = value(oc);
@@ -230,19 +248,22 @@ void SoundPlayer::mix(std::int16_t* out, int frames) {
     ++report_.mixes;
 }
 
-std::uint64_t SoundPlayer::mix_count() const {
+std::uint64_t SoundPlayer::mix_count() const
+{
     std::lock_guard<std::mutex> guard(lock_);
     return report_.mixes;
 }
 
-std::optional<double> SoundPlayer::sounding_since() const {
+std::optional<double> SoundPlayer::sounding_since() const
+{
     std::lock_guard<std::mutex> guard(lock_);
     if (!report_.valid || report_.generation != commands_.seek_generation || report_.frames_per_second <= 0)
         return std::nullopt;
     return report_.sounding_since;
 }
 
-void SoundPlayer::advance_headless(double ms) {
+void SoundPlayer::advance_headless(double ms)
+{
     if (!headless_now_ || !(ms > 0)) return;
     headless_ms_ += ms;
     const std::int64_t target = static_cast<std::int64_t>(std::floor(headless_ms_ * out_rate_ / 1000.0 + 1e-9));
@@ -258,7 +279,8 @@ void SoundPlayer::advance_headless(double ms) {
     *headless_now_ = headless_ms_ / 1000.0;
 }
 
-std::vector<std::int16_t> SoundPlayer::take_headless_output() {
+std::vector<std::int16_t> SoundPlayer::take_headless_output()
+{
     std::vector<std::int16_t> out;
     out.swap(recorded_);
     return out;

@@ -23,8 +23,7 @@ public:
 
     SoundPlayer(std::shared_ptr<const DecodedSong> song, TimeSource now, bool start_paused);
     // A player on a clock of its own that only advance_headless() moves; output as the song.
-    static std::shared_ptr<SoundPlayer> make_headless(std::shared_ptr<const DecodedSong> song,
-                                                      bool start_paused);
+    static std::shared_ptr<SoundPlayer> make_headless(std::shared_ptr<const DecodedSong> song, bool start_paused);
 
     // The output's rate, channel count, and the delay from the start of a mix() to the ear.
     // Set before the first mix.
@@ -59,14 +58,14 @@ public:
     std::vector<std::int16_t> take_headless_output();
 
 private:
-    struct Commands {        // game thread → audio thread
+    struct Commands {  // game thread → audio thread
         bool paused = true;
         float speed = 1.0f;
         std::uint64_t seek_generation = 0;  // a seek, a pause or a resume
         double seek_frame = 0;
-        double seek_at = 0;                  // real seconds at which it was asked for
+        double seek_at = 0;  // real seconds at which it was asked for
     };
-    struct Report {          // audio thread → game thread
+    struct Report {  // audio thread → game thread
         bool valid = false;
         std::uint64_t generation = 0;  // the seek that this report follows
         double heard_at = 0;           // real seconds at which anchor_frame sounds
@@ -74,13 +73,13 @@ private:
         double frames_per_second = 0;  // song frames per real second; 0 while silent
         bool reached_end = false;
         double end_heard_at = 0;
-        double sounding_since = 0;     // heard_at of the first buffer of this unbroken stretch
+        double sounding_since = 0;  // heard_at of the first buffer of this unbroken stretch
         std::uint64_t mixes = 0;
     };
 
     double frame_to_ms(double frame) const;
     void request_seek_frame(double frame, double now_s);  // caller holds lock_
-    bool finished_locked(double now_s) const;  // caller holds lock_
+    bool finished_locked(double now_s) const;             // caller holds lock_
     double read_clock(double now_s) const;
 
     std::shared_ptr<const DecodedSong> song_;

@@ -5,19 +5,22 @@
 
 #include "platform/graphic_context.h"
 
-void SpriteDescription::add_frame(const PixelBuffer& frame) {
+void SpriteDescription::add_frame(const PixelBuffer& frame)
+{
     frames_.push_back(std::make_shared<const PixelBuffer>(frame));
 }
 
-void SpriteDescription::add_frame(PixelBuffer&& frame) {
+void SpriteDescription::add_frame(PixelBuffer&& frame)
+{
     frames_.push_back(std::make_shared<const PixelBuffer>(std::move(frame)));
 }
 
 Sprite::Sprite(const SpriteDescription& description)
-    : frames_(std::make_shared<const Frames>(Frames{description.frames()})),
-      delays_(description.frames().size(), 0) {}
+    : frames_(std::make_shared<const Frames>(Frames{description.frames()})), delays_(description.frames().size(), 0)
+{}
 
-Sprite Sprite::clone() const {
+Sprite Sprite::clone() const
+{
     Sprite copy = *this;
     copy.restart();
     return copy;
@@ -29,13 +32,15 @@ bool Sprite::is_null() const { return get_frame_count() == 0; }
 
 void Sprite::set_delay(int ms) { std::fill(delays_.begin(), delays_.end(), ms); }
 
-void Sprite::set_frame_delay(int frame, int ms) {
+void Sprite::set_frame_delay(int frame, int ms)
+{
     if (frame >= 0 && frame < int(delays_.size())) delays_[std::size_t(frame)] = ms;
 }
 
 void Sprite::set_play_loop(bool loop) { loop_ = loop; }
 
-void Sprite::update(int elapsed_ms) {
+void Sprite::update(int elapsed_ms)
+{
     const int count = get_frame_count();
     if (finished_ || count == 0 || elapsed_ms <= 0) return;
     accumulated_ms_ += elapsed_ms;
@@ -67,24 +72,28 @@ void Sprite::update(int elapsed_ms) {
     }
 }
 
-void Sprite::restart() {
+void Sprite::restart()
+{
     current_frame_ = 0;
     accumulated_ms_ = 0;
     finished_ = false;
 }
 
-void Sprite::set_frame(int frame) {
+void Sprite::set_frame(int frame)
+{
     const int last = get_frame_count() - 1;
     current_frame_ = std::clamp(frame, 0, std::max(last, 0));
 }
 
-void Sprite::set_alignment(Origin origin, int offset_x, int offset_y) {
+void Sprite::set_alignment(Origin origin, int offset_x, int offset_y)
+{
     align_origin_ = origin;
     align_x_ = offset_x;
     align_y_ = offset_y;
 }
 
-void Sprite::set_rotation_hotspot(Origin origin, int offset_x, int offset_y) {
+void Sprite::set_rotation_hotspot(Origin origin, int offset_x, int offset_y)
+{
     hotspot_origin_ = origin;
     hotspot_x_ = offset_x;
     hotspot_y_ = offset_y;
@@ -92,46 +101,79 @@ void Sprite::set_rotation_hotspot(Origin origin, int offset_x, int offset_y) {
 
 void Sprite::set_angle(Angle angle) { angle_ = angle.normalize(); }
 
-void Sprite::set_scale(float sx, float sy) {
+void Sprite::set_scale(float sx, float sy)
+{
     scale_x_ = sx;
     scale_y_ = sy;
 }
 
 void Sprite::set_alpha(float alpha) { colour_.a = alpha; }
 
-const PixelBuffer* Sprite::current_frame_pixels() const {
+const PixelBuffer* Sprite::current_frame_pixels() const
+{
     if (is_null()) return nullptr;
     return frames_->pictures[std::size_t(current_frame_)].get();
 }
 
-int Sprite::get_width() const {
+int Sprite::get_width() const
+{
     const PixelBuffer* p = current_frame_pixels();
     return p ? p->width() : 0;
 }
 
-int Sprite::get_height() const {
+int Sprite::get_height() const
+{
     const PixelBuffer* p = current_frame_pixels();
     return p ? p->height() : 0;
 }
 
 namespace {
 // The anchor of an origin within a frame of w × h: 0, w/2 or w across and 0, h/2 or h down.
-void anchor_of(Origin origin, float w, float h, float& ax, float& ay) {
+void anchor_of(Origin origin, float w, float h, float& ax, float& ay)
+{
     switch (origin) {
-    case Origin::top_left: ax = 0; ay = 0; break;
-    case Origin::top_center: ax = w / 2; ay = 0; break;
-    case Origin::top_right: ax = w; ay = 0; break;
-    case Origin::center_left: ax = 0; ay = h / 2; break;
-    case Origin::center: ax = w / 2; ay = h / 2; break;
-    case Origin::center_right: ax = w; ay = h / 2; break;
-    case Origin::bottom_left: ax = 0; ay = h; break;
-    case Origin::bottom_center: ax = w / 2; ay = h; break;
-    case Origin::bottom_right: ax = w; ay = h; break;
+    case Origin::top_left:
+        ax = 0;
+        ay = 0;
+        break;
+    case Origin::top_center:
+        ax = w / 2;
+        ay = 0;
+        break;
+    case Origin::top_right:
+        ax = w;
+        ay = 0;
+        break;
+    case Origin::center_left:
+        ax = 0;
+        ay = h / 2;
+        break;
+    case Origin::center:
+        ax = w / 2;
+        ay = h / 2;
+        break;
+    case Origin::center_right:
+        ax = w;
+        ay = h / 2;
+        break;
+    case Origin::bottom_left:
+        ax = 0;
+        ay = h;
+        break;
+    case Origin::bottom_center:
+        ax = w / 2;
+        ay = h;
+        break;
+    case Origin::bottom_right:
+        ax = w;
+        ay = h;
+        break;
     }
 }
 }  // namespace
 
-Sprite::Placement Sprite::placement_at(float x, float y) const {
+Sprite::Placement Sprite::placement_at(float x, float y) const
+{
     const float w = float(get_width()), h = float(get_height());
     float ax = 0, ay = 0, rx = 0, ry = 0;
     anchor_of(align_origin_, w, h, ax, ay);
@@ -147,7 +189,8 @@ Sprite::Placement Sprite::placement_at(float x, float y) const {
     return p;
 }
 
-void Sprite::draw(GraphicContext& gc, float x, float y) const {
+void Sprite::draw(GraphicContext& gc, float x, float y) const
+{
     const PixelBuffer* pixels = current_frame_pixels();
     if (!pixels || finished_) return;
     const Placement p = placement_at(x, y);
@@ -156,7 +199,8 @@ void Sprite::draw(GraphicContext& gc, float x, float y) const {
     gc.draw_pixels(*pixels, src, dest, colour_, p.angle_degrees, p.pivot_x, p.pivot_y);
 }
 
-Sprite load_sprite(GraphicContext& gc, const std::vector<std::string>& frame_paths) {
+Sprite load_sprite(GraphicContext& gc, const std::vector<std::string>& frame_paths)
+{
     SpriteDescription description;
     for (const std::string& path : frame_paths) {
         PixelBuffer frame = load_pixel_buffer(path);
@@ -166,12 +210,14 @@ Sprite load_sprite(GraphicContext& gc, const std::vector<std::string>& frame_pat
     return Sprite(description);
 }
 
-Sprite load_sprite(const std::vector<std::string>& frame_paths) {
+Sprite load_sprite(const std::vector<std::string>& frame_paths)
+{
     GraphicContext none;
     return load_sprite(none, frame_paths);
 }
 
-Sprite load_sprite(GraphicContext& gc, const std::string& path) {
+Sprite load_sprite(GraphicContext& gc, const std::string& path)
+{
     return load_sprite(gc, std::vector<std::string>{path});
 }
 

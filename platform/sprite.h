@@ -12,9 +12,15 @@ class GraphicContext;
 
 // Where a sprite is anchored: the corner or middle of its frame.
 enum class Origin {
-    top_left, top_center, top_right,
-    center_left, center, center_right,
-    bottom_left, bottom_center, bottom_right,
+    top_left,
+    top_center,
+    top_right,
+    center_left,
+    center,
+    center_right,
+    bottom_left,
+    bottom_center,
+    bottom_right,
 };
 
 class SpriteDescription {
@@ -29,8 +35,8 @@ private:
 
 class Sprite {
 public:
-    Sprite() = default;                                    // empty: no frames, draws nothing
-    explicit Sprite(const SpriteDescription& description); // 0 ms delay per frame, looping
+    Sprite() = default;                                     // empty: no frames, draws nothing
+    explicit Sprite(const SpriteDescription& description);  // 0 ms delay per frame, looping
     Sprite(GraphicContext& gc, const SpriteDescription& description) : Sprite(description) { (void)gc; }
 
     // Same frames (shared pictures), delays, alignment, hotspot, angle, scale, colour and
@@ -38,7 +44,7 @@ public:
     Sprite clone() const;
 
     // Animation
-    void set_delay(int ms);                 // every frame
+    void set_delay(int ms);  // every frame
     void set_frame_delay(int frame, int ms);
     void set_play_loop(bool loop);
     bool get_play_loop() const { return loop_; }
@@ -47,13 +53,13 @@ public:
     void restart();
     bool is_finished() const { return finished_; }
     int get_current_frame() const { return current_frame_; }
-    void set_frame(int frame);              // clamped to the last frame
+    void set_frame(int frame);  // clamped to the last frame
     int get_frame_count() const;
 
     // Placement
     void set_alignment(Origin origin, int offset_x = 0, int offset_y = 0);
     void set_rotation_hotspot(Origin origin, int offset_x = 0, int offset_y = 0);
-    void set_angle(Angle angle);            // kept as degrees in [0°, 360°)
+    void set_angle(Angle angle);  // kept as degrees in [0°, 360°)
     Angle get_angle() const { return angle_; }
     void set_scale(float sx, float sy);
     float get_scale_x() const { return scale_x_; }
@@ -63,7 +69,7 @@ public:
     void set_color(const Colour& c) { colour_ = c; }
     const Colour& get_color() const { return colour_; }
 
-    int get_width() const;                  // of the current frame
+    int get_width() const;  // of the current frame
     int get_height() const;
     bool is_null() const;
 
@@ -72,7 +78,9 @@ public:
 
     // Geometry of a draw at (x, y), for drawing and for tests: the frame's top-left corner on screen
     // and the point it turns about.
-    struct Placement { float left, top, width, height, pivot_x, pivot_y, angle_degrees; };
+    struct Placement {
+        float left, top, width, height, pivot_x, pivot_y, angle_degrees;
+    };
     Placement placement_at(float x, float y) const;
     const PixelBuffer* current_frame_pixels() const;
 
@@ -103,4 +111,3 @@ Sprite load_sprite(const std::vector<std::string>& frame_paths);
 // A one-frame sprite from one file.
 Sprite load_sprite(GraphicContext& gc, const std::string& path);
 Sprite load_sprite(const std::string& path);
-

@@ -6,12 +6,14 @@
 
 namespace system_clock {
 namespace {
-std::function<std::uint32_t()>& time_source() {
+std::function<std::uint32_t()>& time_source()
+{
     static std::function<std::uint32_t()> source;
     return source;
 }
 
-std::chrono::steady_clock::time_point start_of_run() {
+std::chrono::steady_clock::time_point start_of_run()
+{
     static const auto start = std::chrono::steady_clock::now();
     return start;
 }
@@ -20,7 +22,8 @@ std::chrono::steady_clock::time_point start_of_run() {
 [[maybe_unused]] const auto start_now = start_of_run();
 }  // namespace
 
-std::uint32_t get_time() {
+std::uint32_t get_time()
+{
     if (const auto& source = time_source()) return source();
     const auto elapsed = std::chrono::steady_clock::now() - start_of_run();
     // Wraps after about 49 days, as a 32-bit millisecond count does.

@@ -13,18 +13,21 @@
 namespace video_service {
 
 namespace {
-std::string display_name() {
+std::string display_name()
+{
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* value = std::getenv(variable); value && *value) return value;
     return "";
 }
 
-bool invisible(const char* driver) {
+bool invisible(const char* driver)
+{
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 }  // namespace
 
-void acquire() {
+void acquire()
+{
     // Ctrl+C in a terminal should stop the game as usual, not arrive as a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* chosen = std::getenv("SDL_VIDEODRIVER");

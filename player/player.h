@@ -38,8 +38,8 @@ public:
     void set_angle(float radians);
 
     Sprite* current_sprite = nullptr;
-    std::unique_ptr<Sprite> running_sprite, boosting_sprite, charging_sprite, gliding_sprite,
-        tumbling_sprite, trail_sprite;
+    std::unique_ptr<Sprite> running_sprite, boosting_sprite, charging_sprite, gliding_sprite, tumbling_sprite,
+        trail_sprite;
     PlayerState state = PlayerState::Running;
     float x = 215;
     float y = screen_height;

@@ -9,8 +9,7 @@
 void draw_score_popup(const ScorePopup& popup, GraphicContext& gc)
 {
     static const Font popup_font(gc, "Tahoma", 20);
-    const std::string text =
-        popup.points >= 0 ? "+" + number_to_string(popup.points) : number_to_string(popup.points);
+    const std::string text = popup.points >= 0 ? "+" + number_to_string(popup.points) : number_to_string(popup.points);
     popup_font.draw_text(gc, popup.x, popup.y, text, popup.colour);
 }
 
@@ -47,6 +46,5 @@ void draw_score_hud(GraphicContext& gc)
     for (const ScorePopup& popup : score_popups) draw_score_popup(popup, gc);
 
     const std::string combo = flip_combo_text(forward_flips, backward_flips);
-    if (!combo.empty())
-        score_font.draw_text(gc, flip_text_pos.x, flip_text_pos.y - 100, combo, Colour::dark_green);
+    if (!combo.empty()) score_font.draw_text(gc, flip_text_pos.x, flip_text_pos.y - 100, combo, Colour::dark_green);
 }

@@ -1,9 +1,7 @@
 #include "shell/app_main.h"
 
+#include <malloc.h>
 #include <cstdio>
-#include <malloc.h>
-#include <malloc.h>
-#include <malloc.h>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,9 +15,9 @@
 #include "platform/sound_engine.h"
 #include "platform/startup_stamp.h"
 #include "player/high_score.h"
+#include "shell/common/data_path.h"
 #include "shell/common/key_map.h"
 #include "shell/common/screen_size.h"
-#include "shell/common/data_path.h"
 #include "shell/frames.h"
 #include "shell/start_up.h"
 
@@ -33,8 +31,8 @@ void refuse_if_too_long(const std::string& music_path, double seconds)
 {
     if (terrain_covers(static_cast<float>(seconds))) return;
     char text[128];
-    std::snprintf(text, sizeof text, "it holds %.2f s of sound, and the level has room for less than %lld s",
-                  seconds, static_cast<long long>(first_second_without_terrain + 2));
+    std::snprintf(text, sizeof text, "it holds %.2f s of sound, and the level has room for less than %lld s", seconds,
+                  static_cast<long long>(first_second_without_terrain + 2));
     throw std::runtime_error("cannot play '" + music_path + "': " + text);
 }
 }  // namespace

@@ -14,10 +14,7 @@ constexpr float speed_step = 0.1f;
 constexpr std::uint32_t seek_step_ms = 10000;
 }  // namespace
 
-float lowered_visible_seconds(float seconds)
-{
-    return std::max(seconds - visible_seconds_step, min_visible_seconds);
-}
+float lowered_visible_seconds(float seconds) { return std::max(seconds - visible_seconds_step, min_visible_seconds); }
 
 float raised_visible_seconds(float seconds) { return seconds + visible_seconds_step; }
 

@@ -17,8 +17,7 @@
 #include "shell/slow_motion.h"
 #include "shell/toggle_keys.h"
 
-TitleOutcome run_title_frame(GraphicContext& gc, KeyMap& keys, const InputDevice& keyboard,
-                             const InputDevice& mouse)
+TitleOutcome run_title_frame(GraphicContext& gc, KeyMap& keys, const InputDevice& keyboard, const InputDevice& mouse)
 {
     keys.update(keyboard);
     const bool start_game = update_menus(mouse);

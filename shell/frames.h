@@ -14,8 +14,7 @@ struct FrameTime;
 enum class TitleOutcome { stay, play, quit };
 
 // Keys, menus, drawing; the caller shows the frame only when the outcome is `stay`.
-TitleOutcome run_title_frame(GraphicContext& gc, KeyMap& keys, const InputDevice& keyboard,
-                             const InputDevice& mouse);
+TitleOutcome run_title_frame(GraphicContext& gc, KeyMap& keys, const InputDevice& keyboard, const InputDevice& mouse);
 
 struct GameFrameContext {
     GraphicContext& gc;

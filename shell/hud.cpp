@@ -28,10 +28,10 @@ void draw_hud(Sound* sound, GraphicContext& gc)
 
     if (show_debug_text) {
         const int whole_seconds_played = static_cast<int>(sound->get_play_position() / 1000);
-        hud_font.draw_text(gc, 900, 20,
-                           "Time: " + number_to_string(whole_seconds_played) + "/" +
-                               number_to_string(song_length_whole_s),
-                           Colour::black);
+        hud_font.draw_text(
+            gc, 900, 20,
+            "Time: " + number_to_string(whole_seconds_played) + "/" + number_to_string(song_length_whole_s),
+            Colour::black);
     }
 
     draw::line(gc, bar_left, 5, bar_left, 25, progress_colour);
@@ -43,8 +43,7 @@ void draw_hud(Sound* sound, GraphicContext& gc)
     time_word.draw(gc, 320, 5);
 
     if (show_debug_text) {
-        hud_font.draw_text(gc, 650, 20, "Speed: " + number_to_string(sound->get_playback_speed()),
-                           Colour::black);
+        hud_font.draw_text(gc, 650, 20, "Speed: " + number_to_string(sound->get_playback_speed()), Colour::black);
         hud_font.draw_text(gc, 790, 20, "Vis Secs: " + number_to_string(visible_seconds), Colour::black);
     }
 }

@@ -13,8 +13,8 @@
 namespace {
 constexpr float raised_nose_angle = -0.26f;  // radians; a raised nose is negative
 constexpr float straight_up_angle = -1.57f;
-constexpr float slowing_rate = 0.8f;         // speed lost per second of song time
-constexpr float recovery_rate = 0.4f;        // speed regained per second of song time
+constexpr float slowing_rate = 0.8f;   // speed lost per second of song time
+constexpr float recovery_rate = 0.4f;  // speed regained per second of song time
 }  // namespace
 
 float speed_cap = 1.0f;

@@ -2,7 +2,7 @@
 
 namespace {
 std::uint32_t state = 1;
-}
+}  // namespace
 
 int random_draw()
 {

@@ -5,25 +5,29 @@
 
 namespace offscreen {
 
-PixelBuffer solid_picture(int width, int height, std::uint32_t rgba) {
+PixelBuffer solid_picture(int width, int height, std::uint32_t rgba)
+{
     PixelBuffer picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.set_rgba(x, y, rgba);
     return picture;
 }
 
-std::uint32_t coordinate_colour(int x, int y) {
+std::uint32_t coordinate_colour(int x, int y)
+{
     return (std::uint32_t(x & 0xFF) << 24) | (std::uint32_t(y & 0xFF) << 16) | 0x80FFu;
 }
 
-PixelBuffer coordinate_picture(int width, int height) {
+PixelBuffer coordinate_picture(int width, int height)
+{
     PixelBuffer picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.set_rgba(x, y, coordinate_colour(x, y));
     return picture;
 }
 
-PixelBox box_where(const GraphicContext& gc, const std::function<bool(std::uint32_t)>& test) {
+PixelBox box_where(const GraphicContext& gc, const std::function<bool(std::uint32_t)>& test)
+{
     const PixelBuffer picture = gc.read_pixels();
     PixelBox box{picture.width(), picture.height(), 0, 0};
     for (int y = 0; y < picture.height(); ++y)
@@ -37,7 +41,8 @@ PixelBox box_where(const GraphicContext& gc, const std::function<bool(std::uint3
     return box;
 }
 
-int count_where(const GraphicContext& gc, const std::function<bool(std::uint32_t)>& test) {
+int count_where(const GraphicContext& gc, const std::function<bool(std::uint32_t)>& test)
+{
     const PixelBuffer picture = gc.read_pixels();
     int count = 0;
     for (int y = 0; y < picture.height(); ++y)

@@ -34,8 +34,7 @@ std::function<float(float)> calm_then_rough(float calm_until)
 
 }  // namespace terrain
 
-PlayerRig::PlayerRig(const std::function<float(float)>& curve, float song_length, GraphicContext context)
-    : gc(context)
+PlayerRig::PlayerRig(const std::function<float(float)>& curve, float song_length, GraphicContext context) : gc(context)
 {
     reset_program_state();
     system_clock::set_time_source([this] { return clock_ms; });

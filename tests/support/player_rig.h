@@ -53,7 +53,7 @@ public:
     InputDevice keyboard;
     KeyMap keys;
     FrameTime frame_time;
-    std::uint32_t play_ms = 0;   // song position
+    std::uint32_t play_ms = 0;        // song position
     std::uint32_t clock_ms = 100000;  // system clock, well past the tap times' initial 0
 
 private:

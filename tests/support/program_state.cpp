@@ -9,9 +9,9 @@
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/common/dev_settings.h"
-#include "shell/slow_motion.h"
 #include "shell/common/random.h"
 #include "shell/common/song_over.h"
+#include "shell/slow_motion.h"
 
 void reset_program_state()
 {

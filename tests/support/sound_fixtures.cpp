@@ -7,7 +7,8 @@
 #include <random>
 #include <stdexcept>
 
-SoundTempDir::SoundTempDir() {
+SoundTempDir::SoundTempDir()
+{
     std::random_device rd;
     const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -20,23 +21,27 @@ SoundTempDir::SoundTempDir() {
     throw std::runtime_error("cannot make a temp directory");
 }
 
-SoundTempDir::~SoundTempDir() {
+SoundTempDir::~SoundTempDir()
+{
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
 
-bool ffmpeg_available() {
+bool ffmpeg_available()
+{
     static const bool available = std::system("ffmpeg -hide_banner -version >/dev/null 2>&1") == 0;
     return available;
 }
 
-bool ffmpeg_run(const std::string& args) {
+bool ffmpeg_run(const std::string& args)
+{
     const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y " + args + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
 double tone_frequency(std::span<const std::int16_t> samples, int channels, int channel, std::int64_t first,
-                      std::int64_t count, int sample_rate) {
+                      std::int64_t count, int sample_rate)
+{
     // Time of the first and last upward crossing, interpolated between samples.
     double first_cross = -1, last_cross = -1;
     int crossings = 0;
@@ -55,7 +60,8 @@ double tone_frequency(std::span<const std::int16_t> samples, int channels, int c
 }
 
 double rms_level(std::span<const std::int16_t> samples, int channels, int channel, std::int64_t first,
-                 std::int64_t count) {
+                 std::int64_t count)
+{
     double sum = 0;
     for (std::int64_t f = first; f < first + count; ++f) {
         const double v = samples[f * channels + channel];

@@ -11,10 +11,10 @@
 #include "analysis/update_analysis.h"
 #include "platform/graphic_context.h"
 #include "shell/common/dev_settings.h"
-#include "tools/song_synth/song_synth.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"
 #include "support/program_state.h"
+#include "tools/song_synth/song_synth.h"
 
 namespace {
 

@@ -23,7 +23,10 @@ using song_synth::SampleDepth;
 namespace {
 
 // A quiet, never silent pattern so that every block has some level.
-std::int16_t ripple(std::int64_t frame, int channel) { return static_cast<std::int16_t>((frame * 7 + channel * 3) % 200 - 100); }
+std::int16_t ripple(std::int64_t frame, int channel)
+{
+    return static_cast<std::int16_t>((frame * 7 + channel * 3) % 200 - 100);
+}
 
 std::vector<EnvelopeEntry> entries_with_levels(const std::vector<float>& levels)
 {
@@ -101,9 +104,9 @@ TEST(Envelope, BlocksFollowTheClosingValueRule)
     // Mono 44.1 kHz: V = 44100, B = 551. The first block of a second takes values a … a + 551,
     // later ones take the B values after the previous closing value.
     std::vector<std::int16_t> values(44100 * 2, 0);
-    values[551] = 1000;         // the first block's own closing value
-    values[552] = -900;         // first value of the second block
-    values[1102] = 800;         // closes the second block, so the third block does not see it
+    values[551] = 1000;  // the first block's own closing value
+    values[552] = -900;  // first value of the second block
+    values[1102] = 800;  // closes the second block, so the third block does not see it
     values[1103] = 300;
     values[1104] = -300;        // equal magnitude, later: the earlier sign stays
     values[44100 - 1] = 32000;  // after the second's last closing value: never reaches an entry
@@ -318,7 +321,8 @@ namespace {
 // FNV-1a over raw bytes: one number that changes if any figure changes by one bit.
 struct FigureHash {
     std::uint64_t value = 1469598103934665603ull;
-    template <typename T> void add(const T& x)
+    template <typename T>
+    void add(const T& x)
     {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
         for (std::size_t i = 0; i < sizeof x; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
@@ -392,11 +396,26 @@ TEST(Envelope, FiguresOfARealDecodeAreThoseTheCopyingBuildGave)
         SongFigures expected;
     };
     const Case cases[] = {
-        {"demo.flac", 44100, 2, SampleDepth::s16, FileKind::flac, nullptr,
+        {"demo.flac",
+         44100,
+         2,
+         SampleDepth::s16,
+         FileKind::flac,
+         nullptr,
          {3200, 365, 7818, 0xe6f4c463b0b575beull, 0x7b31b2084b8aa96aull, 0xc350326fca1d822bull}},
-        {"demo-float.wav", 48000, 1, SampleDepth::f32, FileKind::wav, nullptr,
+        {"demo-float.wav",
+         48000,
+         1,
+         SampleDepth::f32,
+         FileKind::wav,
+         nullptr,
          {3160, 354, 7818, 0x95de3da318189a25ull, 0xf60c914917ae3566ull, 0x73241e778a1b9176ull}},
-        {"demo.m4a", 44100, 2, SampleDepth::s16, FileKind::wav, "alac",
+        {"demo.m4a",
+         44100,
+         2,
+         SampleDepth::s16,
+         FileKind::wav,
+         "alac",
          {3200, 365, 7818, 0xe6f4c463b0b575beull, 0x7b31b2084b8aa96aull, 0xc350326fca1d822bull}},
     };
     SoundTempDir dir;

@@ -123,9 +123,10 @@ TEST(PeakSpline, FewerThanTwoKeyPointsGiveAFlatCurve)
 
 TEST(PeakSpline, SectionIsTheOneALinearScanPicks)
 {
-    const PeakSpline curve = spline_through({{0.5f, 0.1f}, {1.25f, 0.8f}, {2.0f, 0.3f}, {4.0f, 0.9f}, {4.5f, 0.2f}, {9.0f, 0.6f}});
-    std::vector<float> xs = {-5.0f, 0.0f, 9.0f, 20.0f, std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity()};
+    const PeakSpline curve =
+        spline_through({{0.5f, 0.1f}, {1.25f, 0.8f}, {2.0f, 0.3f}, {4.0f, 0.9f}, {4.5f, 0.2f}, {9.0f, 0.6f}});
+    std::vector<float> xs = {
+        -5.0f, 0.0f, 9.0f, 20.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     for (const SplinePoint& p : curve.points) {
         xs.push_back(p.x);
         xs.push_back(std::nextafter(p.x, -1e9f));
@@ -135,8 +136,10 @@ TEST(PeakSpline, SectionIsTheOneALinearScanPicks)
     for (float x : xs) {
         const float expected = hermite(curve, scanned_section(curve, x), x);
         const float got = curve.value_at(x);
-        if (std::isnan(expected)) EXPECT_TRUE(std::isnan(got)) << x;
-        else EXPECT_EQ(got, expected) << x;
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got)) << x;
+        else
+            EXPECT_EQ(got, expected) << x;
     }
     // Each key point's own time gives its height exactly, from the section that starts there;
     // the last one ends the last section, at t = 1.

@@ -50,7 +50,11 @@ int loudest_bin()
 TEST(Spectrum, PureTonePeaksInTheBinItsFrequencyPredicts)
 {
     // Bin k stands for k × V / 4096 cycles per second of the interleaved sequence.
-    struct Case { int bin; int rate; int channels; };
+    struct Case {
+        int bin;
+        int rate;
+        int channels;
+    };
     const Case cases[] = {{100, 44100, 1}, {40, 44100, 2}, {7, 48000, 2}, {300, 44100, 1}};
     for (const Case& c : cases) {
         const int V = c.rate * c.channels;

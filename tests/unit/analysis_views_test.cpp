@@ -5,19 +5,19 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/envelope_view.h"
-#include "analysis/spectrum_view.h"
 #include "analysis/envelope.h"
+#include "analysis/envelope_view.h"
 #include "analysis/spectrum.h"
+#include "analysis/spectrum_view.h"
 #include "analysis/update_analysis.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"
 #include "shell/common/dev_settings.h"
 #include "support/analysis_fixtures.h"
 #include "support/offscreen_pictures.h"
+#include "support/program_state.h"
 #include "support/test_pictures.h"
 #include "tools/song_synth/song_synth.h"
-#include "support/program_state.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(AnalysisViews, SpectrumBarsHangFromTheTopInTheColourOfTheirBinGroup)
     for (int i = 0; i < spectrum_bins; ++i) spectrum[i].magnitude = 100;
     draw_spectrum_view(gc);
     const std::pair<int, const Colour*> cases[] = {
-        {3, &Colour::red}, {8, &Colour::blue}, {20, &Colour::green},
+        {3, &Colour::red},     {8, &Colour::blue},     {20, &Colour::green},
         {70, &Colour::purple}, {150, &Colour::orange}, {500, &Colour::salmon},
     };
     for (auto [bin, colour] : cases) {
@@ -88,12 +88,12 @@ TEST_F(AnalysisViews, EnvelopeViewDrawsAxesLevelsAndThePeakChain)
 {
     envelope = steady_envelope(800, 0.5f, 0.6f);
     draw_envelope_view(gc, 2.0f);
-    EXPECT_EQ(gc.read_pixel(5, 30), rgba(Colour::black));    // vertical axis
+    EXPECT_EQ(gc.read_pixel(5, 30), rgba(Colour::black));     // vertical axis
     EXPECT_EQ(gc.read_pixel(600, 105), rgba(Colour::black));  // horizontal axis
     EXPECT_EQ(gc.read_pixel(500, 155), rgba(Colour::blue));   // levels below the axis
-    EXPECT_TRUE(column_has(gc, 500, 45, Colour::orange) || column_has(gc, 500, 44, Colour::orange));  // averages above it
-    const offscreen::PixelBox blue =
-        offscreen::box_where(gc, [](std::uint32_t c) { return c == rgba(Colour::blue); });
+    EXPECT_TRUE(column_has(gc, 500, 45, Colour::orange) ||
+                column_has(gc, 500, 44, Colour::orange));  // averages above it
+    const offscreen::PixelBox blue = offscreen::box_where(gc, [](std::uint32_t c) { return c == rgba(Colour::blue); });
     EXPECT_LE(blue.left, 6);
     EXPECT_GE(blue.right, 1004);  // a full window spans 1000 pixels
 }
@@ -108,12 +108,12 @@ TEST_F(AnalysisViews, EnvelopeViewShowsOnlyTheAxesOutsideTheSong)
         return offscreen::count_where(gc, [](std::uint32_t c) { return c == rgba(Colour::blue); }) == 0 &&
                offscreen::count_where(gc, [](std::uint32_t c) { return c == rgba(Colour::black); }) > 0;
     };
-    EXPECT_TRUE(axes_only(0.7f, 4, 800));    // the world's time is more than one entry before 0
-    EXPECT_FALSE(axes_only(0.745f, 4, 800));  // between -1/80 and 0: starts at entry 0
-    EXPECT_TRUE(axes_only(12.0f, 4, 800));   // start past the last entry
-    EXPECT_TRUE(axes_only(2.0f, -1, 800));   // a negative span
+    EXPECT_TRUE(axes_only(0.7f, 4, 800));      // the world's time is more than one entry before 0
+    EXPECT_FALSE(axes_only(0.745f, 4, 800));   // between -1/80 and 0: starts at entry 0
+    EXPECT_TRUE(axes_only(12.0f, 4, 800));     // start past the last entry
+    EXPECT_TRUE(axes_only(2.0f, -1, 800));     // a negative span
     EXPECT_TRUE(axes_only(2.0f, 0.01f, 800));  // W = 0
-    EXPECT_TRUE(axes_only(0.8f, 4, 1));      // a single entry has no segment
+    EXPECT_TRUE(axes_only(0.8f, 4, 1));        // a single entry has no segment
     EXPECT_TRUE(axes_only(0.8f, 4, 0));
 }
 
@@ -123,8 +123,7 @@ TEST_F(AnalysisViews, ShorterSpanStretchesFewerSegmentsOverTheSameWidth)
     // 3.75 s: W = 300 entries over 1000 px; the window ends at x = 1005 whatever the span.
     visible_seconds = 3.75f;
     draw_envelope_view(gc, 2.0f);
-    const offscreen::PixelBox blue =
-        offscreen::box_where(gc, [](std::uint32_t c) { return c == rgba(Colour::blue); });
+    const offscreen::PixelBox blue = offscreen::box_where(gc, [](std::uint32_t c) { return c == rgba(Colour::blue); });
     EXPECT_GE(blue.right, 1004);
     EXPECT_LE(blue.right, 1007);
 }

@@ -22,7 +22,8 @@ PixelBuffer load(const std::string& name) { return load_pixel_buffer(data + name
 int alpha_at(const PixelBuffer& p, int x, int y) { return static_cast<int>(p.rgba_at(x, y) & 0xff); }
 int channel(std::uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 255); }
 
-std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix) {
+std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix)
+{
     std::vector<std::string> names;
     for (int n = first; n <= last; ++n) names.push_back(prefix + std::to_string(n) + suffix);
     return names;
@@ -34,21 +35,35 @@ struct Expected {
     int width, height;
 };
 
-std::vector<Expected> every_image() {
+std::vector<Expected> every_image()
+{
     std::vector<Expected> list = {
-        {"backgrounds/0.png", 1024, 768},       {"backgrounds/lights-purple.jpg", 1024, 768},
-        {"hill.png", 0, 1024},                  {"sea.png", 2048, 512},
-        {"clouds.png", 2048, 512},              {"text/word_final-score.png", 0, 0},
-        {"text/word_esc.png", 0, 0},            {"text/word_to-fly.png", 0, 0},
-        {"text/word_time.png", 0, 0},           {"text/word_score.png", 0, 0},
-        {"text/word_high-score.png", 0, 0},     {"text/word_loading.png", 0, 0},
-        {"lights/0.png", 0, 0},                 {"lights/1.png", 0, 0},
-        {"boost/outline.png", 0, 0},            {"boost/fill.png", 0, 214},
-        {"boost/top.png", 0, 0},                {"boost/sheen.png", 0, 214},
-        {"boost/word.png", 0, 0},               {"menu/TitleScreen.png", 1024, 768},
-        {"menu/infobase.png", 1024, 768},       {"menu/space_bar.png", 0, 0},
-        {"menu/arrow_keys.png", 0, 0},          {"menu/credit_screen.png", 1024, 768},
-        {"menu/bubble0.png", 82, 83},           {"menu/bubble1.png", 82, 83},
+        {"backgrounds/0.png", 1024, 768},
+        {"backgrounds/lights-purple.jpg", 1024, 768},
+        {"hill.png", 0, 1024},
+        {"sea.png", 2048, 512},
+        {"clouds.png", 2048, 512},
+        {"text/word_final-score.png", 0, 0},
+        {"text/word_esc.png", 0, 0},
+        {"text/word_to-fly.png", 0, 0},
+        {"text/word_time.png", 0, 0},
+        {"text/word_score.png", 0, 0},
+        {"text/word_high-score.png", 0, 0},
+        {"text/word_loading.png", 0, 0},
+        {"lights/0.png", 0, 0},
+        {"lights/1.png", 0, 0},
+        {"boost/outline.png", 0, 0},
+        {"boost/fill.png", 0, 214},
+        {"boost/top.png", 0, 0},
+        {"boost/sheen.png", 0, 214},
+        {"boost/word.png", 0, 0},
+        {"menu/TitleScreen.png", 1024, 768},
+        {"menu/infobase.png", 1024, 768},
+        {"menu/space_bar.png", 0, 0},
+        {"menu/arrow_keys.png", 0, 0},
+        {"menu/credit_screen.png", 1024, 768},
+        {"menu/bubble0.png", 82, 83},
+        {"menu/bubble1.png", 82, 83},
     };
     for (const auto& n : numbered("clouds/", 2, 6, ".png")) list.push_back({n, 0, 0});
     for (const auto& n : numbered("lights/wisp", 0, 4, ".png")) list.push_back({n, 1024, 768});
@@ -56,34 +71,44 @@ std::vector<Expected> every_image() {
     for (const char* button : {"play", "tutorial", "credits", "back"})
         for (const auto& n : numbered(std::string("menu/cloud_") + button, 0, 1, ".png")) list.push_back({n, 230, 153});
     for (const char* animation : {"running", "boosting", "charging", "gliding", "tumbling", "trail"})
-        for (const auto& n : numbered(std::string("pimber/") + animation + "/", 1, 8, ".png")) list.push_back({n, 0, 0});
+        for (const auto& n : numbered(std::string("pimber/") + animation + "/", 1, 8, ".png"))
+            list.push_back({n, 0, 0});
     return list;
 }
 
-std::string file_start(const std::string& name) {
+std::string file_start(const std::string& name)
+{
     std::ifstream in(data + name, std::ios::binary);
     std::string head(8, '\0');
     in.read(head.data(), 8);
     return head;
 }
 
-TEST(Assets, EveryFileLoadsWithItsSizeAndFormat) {
+TEST(Assets, EveryFileLoadsWithItsSizeAndFormat)
+{
     const auto list = every_image();
     EXPECT_EQ(list.size(), 97u);
     for (const Expected& e : list) {
         SCOPED_TRACE(e.name);
         const std::string head = file_start(e.name);
-        if (e.name.ends_with(".jpg")) EXPECT_EQ(head.substr(0, 3), "\xff\xd8\xff");
-        else EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+        if (e.name.ends_with(".jpg"))
+            EXPECT_EQ(head.substr(0, 3), "\xff\xd8\xff");
+        else
+            EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
         PixelBuffer p;
         ASSERT_NO_THROW(p = load(e.name));
         ASSERT_FALSE(p.is_null());
-        if (e.width) { EXPECT_EQ(p.width(), e.width); }
-        if (e.height) { EXPECT_EQ(p.height(), e.height); }
+        if (e.width) {
+            EXPECT_EQ(p.width(), e.width);
+        }
+        if (e.height) {
+            EXPECT_EQ(p.height(), e.height);
+        }
     }
 }
 
-TEST(Assets, PimberFramesHoldTheirAnchorsAndMatchInSize) {
+TEST(Assets, PimberFramesHoldTheirAnchorsAndMatchInSize)
+{
     for (const char* animation : {"running", "boosting", "charging", "gliding", "tumbling", "trail"}) {
         const bool trail = std::string(animation) == "trail";
         const PixelBuffer first = load(std::string("pimber/") + animation + "/1.png");
@@ -110,7 +135,8 @@ TEST(Assets, PimberFramesHoldTheirAnchorsAndMatchInSize) {
     EXPECT_EQ(opaque_far_below, 0);
 }
 
-TEST(Assets, GlassPaneFillsTheBoxTheHitTestFeels) {
+TEST(Assets, GlassPaneFillsTheBoxTheHitTestFeels)
+{
     // The frame's bottom-left corner is drawn 90 px left of and 75 px below the plane's draw
     // point; a pimber meets the plane while its 77 px body overlaps x .. x + 64 and its feet are
     // from y - 128 to y + 50, that is while the body overlaps y - 128 .. y - 27. The pane fills
@@ -156,19 +182,22 @@ TEST(Assets, GlassPaneFillsTheBoxTheHitTestFeels) {
 struct ColumnColour {
     double channel[3];
 };
-ColumnColour column_colour(const PixelBuffer& hill, int band, int x) {
+ColumnColour column_colour(const PixelBuffer& hill, int band, int x)
+{
     ColumnColour c{};
     for (int y = 0; y < 512; ++y)
         for (int k = 0; k < 3; ++k) c.channel[k] += channel(hill.rgba_at(x, band * 512 + y), 24 - 8 * k) / 512.0;
     return c;
 }
-double colour_step(const ColumnColour& a, const ColumnColour& b) {
+double colour_step(const ColumnColour& a, const ColumnColour& b)
+{
     double step = 0;
     for (int k = 0; k < 3; ++k) step += std::fabs(a.channel[k] - b.channel[k]);
     return step;
 }
 
-TEST(Assets, GroundLoopsEvery2048PxAcrossBothBands) {
+TEST(Assets, GroundLoopsEvery2048PxAcrossBothBands)
+{
     // The terrain shows band A (rows 0..511) for the first 1024 px of every 2048 px of song and
     // band B (rows 512..1023) for the second: band A's column 1023 is followed by band B's column
     // 0, and B's 1023 by A's 0. A 2 px strip starting just below 1024 reads columns 1024 and 1025
@@ -198,12 +227,13 @@ TEST(Assets, GroundLoopsEvery2048PxAcrossBothBands) {
     EXPECT_LE(colour_step(columns[1][1023], columns[0][0]), usual) << "band B into band A";
 }
 
-TEST(Assets, LoopingLayersJoinAndLetTheSkyThrough) {
+TEST(Assets, LoopingLayersJoinAndLetTheSkyThrough)
+{
     for (const char* layer : {"clouds.png", "sea.png"}) {
         SCOPED_TRACE(layer);
         const PixelBuffer p = load(layer);
         for (int x = 0; x < p.width(); x += 16) EXPECT_EQ(alpha_at(p, x, 0), 0) << x;  // sky shows above
-        EXPECT_EQ(alpha_at(p, 1000, p.height() - 1), 255);                          // content below
+        EXPECT_EQ(alpha_at(p, 1000, p.height() - 1), 255);                             // content below
         // The seam at 2048 -> 0 is no harder than a step inside the picture.
         long seam = 0, inside = 0;
         for (int y = 0; y < p.height(); ++y) {
@@ -218,20 +248,22 @@ TEST(Assets, LoopingLayersJoinAndLetTheSkyThrough) {
     }
 }
 
-TEST(Assets, WordsEndBeforeWhatTheGameDrawsAfterThem) {
+TEST(Assets, WordsEndBeforeWhatTheGameDrawsAfterThem)
+{
     const struct {
         const char* name;
         int drawn_at_x, next_x;
     } words[] = {
-        {"text/word_time.png", 320, 400},          // the progress bar's left end
-        {"text/word_score.png", 10, 100},          // the score
-        {"text/word_high-score.png", 825, 955},    // the stored best
+        {"text/word_time.png", 320, 400},        // the progress bar's left end
+        {"text/word_score.png", 10, 100},        // the score
+        {"text/word_high-score.png", 825, 955},  // the stored best
     };
     for (const auto& w : words) EXPECT_LE(w.drawn_at_x + load(w.name).width(), w.next_x) << w.name;
 }
 
 // The contrast ratio of two colours by their relative luminance (1: none, 21: black on white).
-double luminance(int r, int g, int b) {
+double luminance(int r, int g, int b)
+{
     auto linear = [](int c) {
         const double v = c / 255.0;
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -240,7 +272,8 @@ double luminance(int r, int g, int b) {
 }
 double contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
 
-TEST(Assets, FinalScoreCoversTheFlyHintAndCarriesTheScore) {
+TEST(Assets, FinalScoreCoversTheFlyHintAndCarriesTheScore)
+{
     // Both words are drawn at (300, 100), the final score's word over the fly hint when the song
     // ends on calm ground: it must be opaque wherever the hint shows.
     const PixelBuffer word = load("text/word_final-score.png"), hint = load("text/word_to-fly.png");
@@ -268,12 +301,14 @@ TEST(Assets, FinalScoreCoversTheFlyHintAndCarriesTheScore) {
         }
 }
 
-TEST(Assets, TutorialKeysEndAboveTheFlipBubblesText) {
+TEST(Assets, TutorialKeysEndAboveTheFlipBubblesText)
+{
     // The arrow keys are drawn at (759, 5); the flip bubble's text starts at screen row 92.
     EXPECT_LE(5 + load("menu/arrow_keys.png").height(), 92);
 }
 
-TEST(Assets, GlowsFadeOutInsideTheirImages) {
+TEST(Assets, GlowsFadeOutInsideTheirImages)
+{
     // A glow cut off by the image's edge shows as a straight line on the screen.
     std::vector<std::string> glowing = numbered("pimber/charging/", 1, 8, ".png");
     for (const char* button : {"play", "tutorial", "credits", "back"})
@@ -290,7 +325,8 @@ TEST(Assets, GlowsFadeOutInsideTheirImages) {
     }
 }
 
-TEST(Assets, BoostMeterFitsItsTube) {
+TEST(Assets, BoostMeterFitsItsTube)
+{
     // Drawn from the bottom-left at x 3: the fill's bottom at y 458 stretched to 325 px, the
     // tube's bottom at y 460; the tube must reach above the full fill's top at y 133.
     const PixelBuffer outline = load("boost/outline.png"), fill = load("boost/fill.png");

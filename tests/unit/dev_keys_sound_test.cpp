@@ -1,16 +1,16 @@
 // The developer keys and slow motion acting on a playing song: speed, pause, seeking, the
 // slow-motion effect driven by the pimber's nose and boost, and the keys once the song is over.
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
-#include <gtest/gtest.h>
 
+#include "level/world.h"
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
 #include "platform/key_codes.h"
-#include "level/world.h"
 #include "platform/sound_headless.h"
 #include "player/high_score.h"
 #include "player/player.h"
@@ -274,9 +274,11 @@ TEST_F(DevKeysOnASong, AfterTheEndTheKeysLeaveTheWorldAndTheScoreAsTheyAre)
     const std::uint32_t end = sound->get_play_position();
     EXPECT_EQ(end, 3000u);
 
-    const std::pair<int, const char*> presses[] = {
-        {key_code::digit_9, "9"}, {key_code::digit_0, "0"}, {key_code::p, "p"},
-        {key_code::digit_1, "1"}, {key_code::digit_2, "2"}};
+    const std::pair<int, const char*> presses[] = {{key_code::digit_9, "9"},
+                                                   {key_code::digit_0, "0"},
+                                                   {key_code::p, "p"},
+                                                   {key_code::digit_1, "1"},
+                                                   {key_code::digit_2, "2"}};
     for (auto [key, name] : presses) {
         SCOPED_TRACE(name);
         game_frame({key});

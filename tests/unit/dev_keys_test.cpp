@@ -1,15 +1,15 @@
 // The developer keys and the debug toggles: once per press, in their order, with floors that keep
 // the span, the speed and the play position sound.
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <initializer_list>
-#include <gtest/gtest.h>
 
 #include "platform/input_device.h"
 #include "platform/key_codes.h"
 #include "shell/common/dev_settings.h"
+#include "shell/common/key_map.h"
 #include "shell/dev_keys.h"
 #include "shell/toggle_keys.h"
-#include "shell/common/key_map.h"
 #include "support/program_state.h"
 
 namespace {
@@ -60,7 +60,10 @@ TEST(DevKeyFloors, PlaybackSpeedKeepsASmallPositiveFloor)
     EXPECT_GT(min_playback_speed, 0.0f);
     EXPECT_LE(min_playback_speed, 0.1f);
     const std::pair<float, float> floored[] = {
-        {1.0f, 1.0f}, {0.3f, 0.3f}, {min_playback_speed, min_playback_speed}, {0.0f, min_playback_speed},
+        {1.0f, 1.0f},
+        {0.3f, 0.3f},
+        {min_playback_speed, min_playback_speed},
+        {0.0f, min_playback_speed},
         {-0.1f, min_playback_speed},
     };
     for (auto [from, to] : floored) EXPECT_EQ(floored_playback_speed(from), to) << from;

@@ -1,9 +1,9 @@
 // The HUD drawn over a song: end marks, the light-blue progress bar, the word image, and the
 // F10 texts, compared pixel for pixel with a frame made of the same parts.
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <gtest/gtest.h>
 
 #include "platform/font.h"
 #include "platform/graphic_context.h"
@@ -13,8 +13,8 @@
 #include "shell/common/dev_settings.h"
 #include "shell/hud.h"
 #include "support/menu_test_support.h"
-#include "support/test_pictures.h"
 #include "support/program_state.h"
+#include "support/test_pictures.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/band_detection.h"
 #include "level/parallax_layer.h"
 #include "level/terrain_strips.h"
 #include "platform/graphic_context.h"
-#include "analysis/band_detection.h"
 #include "platform/key_codes.h"
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/common/dev_settings.h"
 #include "shell/common/song_over.h"
 #include "support/level_fixtures.h"
-#include "support/test_pictures.h"
 #include "support/program_state.h"
+#include "support/test_pictures.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "analysis/band_detection.h"
-#include "support/level_fixtures.h"
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/common/dev_settings.h"
+#include "support/level_fixtures.h"
 #include "support/program_state.h"
 
 namespace {
@@ -91,9 +91,8 @@ TEST(GlassHitBounds, OpenOnEverySide)
         bool meets;
     };
     const Case cases[] = {
-        {461, 400, true},  {603, 400, true},  {460, 400, false}, {604, 400, false},
-        {500, 273, true},  {500, 449, true},  {500, 272, false}, {500, 450, false},
-        {461, 273, true},  {603, 449, true},  {460, 272, false},
+        {461, 400, true},  {603, 400, true},  {460, 400, false}, {604, 400, false}, {500, 273, true},  {500, 449, true},
+        {500, 272, false}, {500, 450, false}, {461, 273, true},  {603, 449, true},  {460, 272, false},
     };
     for (const auto& c : cases) EXPECT_EQ(pimber_meets_plane(c.px, c.py, 500, 400), c.meets) << c.px << "," << c.py;
 }
@@ -170,7 +169,9 @@ TEST_F(Glass, InARunOfDetectionsPlanesKeepTheSpacing)
                 const std::uint32_t c = world->current_index;
                 EXPECT_EQ(world->glass_planes.back()->point_index,
                           static_cast<std::uint32_t>(static_cast<double>(t) * 200) + span.spawn_ahead);
-                if (before) { EXPECT_GT(static_cast<double>(c) + span.spacing_reach - newest, 125.0) << t; }
+                if (before) {
+                    EXPECT_GT(static_cast<double>(c) + span.spacing_reach - newest, 125.0) << t;
+                }
                 spawned.push_back(world->glass_planes.back()->point_index);
             }
         }

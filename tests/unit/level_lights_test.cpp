@@ -8,8 +8,8 @@
 #include "platform/graphic_context.h"
 #include "shell/common/random.h"
 #include "support/level_fixtures.h"
-#include "support/test_pictures.h"
 #include "support/program_state.h"
+#include "support/test_pictures.h"
 
 namespace {
 

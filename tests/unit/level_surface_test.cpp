@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "support/level_fixtures.h"
 #include "shell/common/dev_settings.h"
+#include "support/level_fixtures.h"
 #include "support/program_state.h"
 
 namespace {
@@ -29,9 +29,14 @@ TEST_F(Surface, CurrentPointFollowsTheWorldTimeAndNeverRunsAhead)
 {
     auto world = make_world(flat(), 10);
     const std::pair<float, std::uint32_t> cases[] = {
-        {0.0f, 0}, {0.1f, 19}, {0.0999f, 19}, {0.10000001f, 20}, // Point 201 (time 1.0) is never stepped forward to; 1.005 as a float lies just below 1.005,
+        {0.0f, 0},
+        {0.1f, 19},
+        {0.0999f, 19},
+        {0.10000001f, 20},  // Point 201 (time 1.0) is never stepped forward to; 1.005 as a float lies just below 1.005,
         // so its exact product with 200 truncates to 200.
-        {1.0f, 200}, {1.005f, 200}, {1.0051f, 201},
+        {1.0f, 200},
+        {1.005f, 200},
+        {1.0051f, 201},
     };
     for (auto [t, expected] : cases) {
         move_world_to(*world, t);

@@ -29,7 +29,9 @@ TEST(TerrainSampling, CoversTheWholeSecondsButTheLast)
     for (const auto& c : cases) {
         const auto points = sample_terrain(c.song_length, flat_curve);
         ASSERT_EQ(points.size(), c.points) << c.song_length;
-        if (c.points > 0) { EXPECT_FLOAT_EQ(points.back().time, c.last_time) << c.song_length; }
+        if (c.points > 0) {
+            EXPECT_FLOAT_EQ(points.back().time, c.last_time) << c.song_length;
+        }
     }
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "level/camera_lift.h"
-#include "support/level_fixtures.h"
 #include "platform/key_codes.h"
 #include "player/player.h"
 #include "shell/common/random.h"
+#include "support/level_fixtures.h"
 #include "support/program_state.h"
 
 namespace {
@@ -75,8 +75,7 @@ TEST_F(WorldUpdate, HoldingF2FreezesTheLights)
     EXPECT_EQ(world->lights.lights[0]->phase_ms, phase);
     EXPECT_EQ(world->lights.last_time_s, 2.0f);
     frame(2.1f, 0.1f, none.keys);
-    EXPECT_EQ(world->lights.lights[0]->phase_ms,
-              phase + static_cast<float>((static_cast<double>(2.1f) - 2.0) * 1000));
+    EXPECT_EQ(world->lights.lights[0]->phase_ms, phase + static_cast<float>((static_cast<double>(2.1f) - 2.0) * 1000));
 }
 
 // The state that makes the next draw of the generator equal to `draw`, searched from `from` on.
@@ -140,7 +139,7 @@ TEST_F(WorldUpdate, CloudsDriftAndLeaveWhenTheirRightEdgePassesTheLeftEdge)
     for (int n = 0; n < 5; ++n) world->clouds.push_back(Cloud{500, 10, 100, 0});
     const int width = world->cloud_images[0].get_width();
     ASSERT_GT(width, 0);
-    world->clouds.front().x = -width + 1.0f;   // 1 px still on screen, leaves this frame
+    world->clouds.front().x = -width + 1.0f;  // 1 px still on screen, leaves this frame
     world->clouds.back().x = -width + 1.01f;  // 0.99 px short after the step: stays
     frame(1, 0.01f, none.keys);
     ASSERT_EQ(world->clouds.size(), 4u);

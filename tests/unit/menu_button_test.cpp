@@ -1,9 +1,9 @@
 // The menu button: its closed hit rectangle, hover, the press as a level, and drawing.
 #include <gtest/gtest.h>
 
-#include "support/menu_test_support.h"
 #include "menus/menu_button.h"
 #include "platform/graphic_context.h"
+#include "support/menu_test_support.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ TEST(MenuButton, RectangleIsClosedOnAllFourSides)
 {
     const MenuButton button(100, 200, 230, 153);
     const Probe probes[] = {
-        {100, 200, true},  {330, 200, true},  {100, 353, true},  {330, 353, true},  {215, 276, true},
-        {99, 276, false},  {331, 276, false}, {215, 199, false}, {215, 354, false}, {331, 354, false},
-        {-215, -276, false},
+        {100, 200, true},  {330, 200, true},  {100, 353, true},    {330, 353, true},
+        {215, 276, true},  {99, 276, false},  {331, 276, false},   {215, 199, false},
+        {215, 354, false}, {331, 354, false}, {-215, -276, false},
     };
     for (const Probe& p : probes) EXPECT_EQ(button.contains(p.x, p.y), p.inside) << p.x << ", " << p.y;
 }

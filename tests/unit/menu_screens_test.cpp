@@ -1,14 +1,14 @@
 // The title, tutorial and credits screens: moving between them, starting the game, hover states
 // across screens, and what each screen and the loading frame draw.
+#include <gtest/gtest.h>
 #include <array>
 #include <string>
-#include <gtest/gtest.h>
 
-#include "support/menu_test_support.h"
-#include "support/test_pictures.h"
 #include "menus/menus.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
+#include "support/menu_test_support.h"
+#include "support/test_pictures.h"
 
 namespace {
 
@@ -62,9 +62,8 @@ protected:
 
     static std::array<MenuButton*, 12> all_buttons()
     {
-        return {play_button,  tutorial_button, credits_button, tutorial_play_button,
-                back_button,  charge_bubble,   glass_bubble,   take_off_bubble,
-                steer_bubble, flip_bubble,     down_slope_bubble, landing_bubble};
+        return {play_button,  tutorial_button, credits_button, tutorial_play_button, back_button,       charge_bubble,
+                glass_bubble, take_off_bubble, steer_bubble,   flip_bubble,          down_slope_bubble, landing_bubble};
     }
 
     static PixelBuffer drawn(bool loading = false)
@@ -119,8 +118,8 @@ TEST_F(MenuScreens, BuildMakesTheTwelveButtonsOfTheTable)
     EXPECT_NE(play_button, tutorial_play_button);
     ASSERT_NE(loading_word, nullptr);
     EXPECT_GT(loading_word->get_width(), 0);
-    for (const auto* picture : {&title_background, &info_background, &space_bar_image, &arrow_keys_image,
-                                &credits_background}) {
+    for (const auto* picture :
+         {&title_background, &info_background, &space_bar_image, &arrow_keys_image, &credits_background}) {
         ASSERT_NE(*picture, nullptr);
         EXPECT_GT((*picture)->get_width(), 0);
     }
@@ -250,8 +249,8 @@ TEST_F(MenuScreens, TutorialUpdatesEveryBubbleAndTheTitleUpdatesNone)
 {
     go_to(Screen::tutorial);
     const std::pair<MenuButton*, std::pair<int, int>> spots[] = {
-        {charge_bubble, {150, 360}}, {glass_bubble, {320, 280}}, {take_off_bubble, {490, 270}},
-        {steer_bubble, {620, 90}},   {flip_bubble, {770, 120}},  {down_slope_bubble, {690, 380}},
+        {charge_bubble, {150, 360}},  {glass_bubble, {320, 280}}, {take_off_bubble, {490, 270}},
+        {steer_bubble, {620, 90}},    {flip_bubble, {770, 120}},  {down_slope_bubble, {690, 380}},
         {landing_bubble, {920, 290}},
     };
     for (const auto& [bubble, spot] : spots) {

@@ -5,11 +5,11 @@
 #include <limits>
 #include <memory>
 
-#include "support/offscreen_pictures.h"
 #include "platform/colour.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
+#include "support/offscreen_pictures.h"
 
 namespace {
 
@@ -20,8 +20,13 @@ using offscreen::red_of;
 
 bool is_red(std::uint32_t p) { return p == 0xFF0000FFu; }
 
-TEST(NamedColours, ExactChannels) {
-    struct Case { const char* name; Colour colour; int r, g, b; };
+TEST(NamedColours, ExactChannels)
+{
+    struct Case {
+        const char* name;
+        Colour colour;
+        int r, g, b;
+    };
     const Case cases[] = {
         {"black", Colour::black, 0, 0, 0},         {"white", Colour::white, 255, 255, 255},
         {"red", Colour::red, 255, 0, 0},           {"blue", Colour::blue, 0, 0, 255},
@@ -42,14 +47,18 @@ TEST(NamedColours, ExactChannels) {
     }
 }
 
-TEST(Fill, WholeNumbersCoverUpToButNotIncludingTheFarEdges) {
-    struct Case { float x1, y1, x2, y2; int left, top, right, bottom; };
+TEST(Fill, WholeNumbersCoverUpToButNotIncludingTheFarEdges)
+{
+    struct Case {
+        float x1, y1, x2, y2;
+        int left, top, right, bottom;
+    };
     const Case cases[] = {
         {10, 10, 20, 15, 10, 10, 20, 15},
         {400, 10, 401, 20, 400, 10, 401, 20},
         {0, 0, 1, 1, 0, 0, 1, 1},
-        {20, 15, 10, 10, 10, 10, 20, 15},     // corners given the other way round
-        {-5, -5, 3, 2, 0, 0, 3, 2},           // clipped at the picture's edge
+        {20, 15, 10, 10, 10, 10, 20, 15},              // corners given the other way round
+        {-5, -5, 3, 2, 0, 0, 3, 2},                    // clipped at the picture's edge
         {10.4f, 10.6f, 20.4f, 15.6f, 10, 11, 20, 16},  // pixel centres inside
     };
     GraphicContext gc = GraphicContext::offscreen(500, 40);
@@ -70,7 +79,8 @@ TEST(Fill, WholeNumbersCoverUpToButNotIncludingTheFarEdges) {
     EXPECT_EQ(offscreen::count_where(gc, is_red), 0);
 }
 
-TEST(Fill, ColourAlphaBlendsOverWhatIsThere) {
+TEST(Fill, ColourAlphaBlendsOverWhatIsThere)
+{
     GraphicContext gc = GraphicContext::offscreen(8, 8);
     gc.clear(Colour::white);
     draw::fill(gc, 0, 0, 8, 8, Colour{0, 0, 0, 0.5f});
@@ -80,7 +90,8 @@ TEST(Fill, ColourAlphaBlendsOverWhatIsThere) {
     EXPECT_EQ(alpha_of(p), 255);
 }
 
-TEST(Lines, RunBetweenTheGivenPoints) {
+TEST(Lines, RunBetweenTheGivenPoints)
+{
     GraphicContext gc = GraphicContext::offscreen(64, 64);
     gc.clear(Colour::black);
     draw::line(gc, 10, 50, 30, 50, Colour::red);
@@ -99,7 +110,8 @@ TEST(Lines, RunBetweenTheGivenPoints) {
     EXPECT_EQ(box.top, 5);
 }
 
-TEST(Boxes, OutlineThroughTheFourCorners) {
+TEST(Boxes, OutlineThroughTheFourCorners)
+{
     GraphicContext gc = GraphicContext::offscreen(64, 64);
     gc.clear(Colour::black);
     draw::box(gc, 10, 10, 20, 20, Colour::red);
@@ -125,7 +137,8 @@ TEST(Boxes, OutlineThroughTheFourCorners) {
     EXPECT_EQ(red_of(gc.read_pixel(20, 20)), red_of(gc.read_pixel(20, 15)));
 }
 
-TEST(Images, DrawnWholeWithTheTopLeftAtThePoint) {
+TEST(Images, DrawnWholeWithTheTopLeftAtThePoint)
+{
     GraphicContext gc = GraphicContext::offscreen(64, 64);
     gc.clear(Colour::black);
     const Image image(offscreen::coordinate_picture(30, 20));
@@ -140,7 +153,8 @@ TEST(Images, DrawnWholeWithTheTopLeftAtThePoint) {
     EXPECT_EQ(gc.read_pixel(4, 7), 0x000000FFu);
 }
 
-TEST(Images, SourceRectangleIntoAnEqualDestination) {
+TEST(Images, SourceRectangleIntoAnEqualDestination)
+{
     GraphicContext gc = GraphicContext::offscreen(160, 100);
     gc.clear(Colour::black);
     const Image image(offscreen::coordinate_picture(64, 64));
@@ -158,7 +172,8 @@ TEST(Images, SourceRectangleIntoAnEqualDestination) {
     EXPECT_EQ(offscreen::count_where(gc, [](std::uint32_t p) { return p != 0x000000FFu; }), 40);
 }
 
-TEST(Images, FarAwayAndEmptyDrawsDoNothing) {
+TEST(Images, FarAwayAndEmptyDrawsDoNothing)
+{
     GraphicContext gc = GraphicContext::offscreen(32, 32);
     gc.clear(Colour::black);
     const Image image(offscreen::solid_picture(8, 8, 0xFF0000FFu));
@@ -178,7 +193,8 @@ TEST(Images, FarAwayAndEmptyDrawsDoNothing) {
     EXPECT_EQ(null_context.read_pixel(0, 0), 0u);
 }
 
-TEST(Sprites, ColourTimesTexelBlendedBySourceAlpha) {
+TEST(Sprites, ColourTimesTexelBlendedBySourceAlpha)
+{
     GraphicContext gc = GraphicContext::offscreen(16, 16);
     SpriteDescription description;
     description.add_frame(offscreen::solid_picture(8, 8, 0xC86432FFu));  // (200, 100, 50)
@@ -206,7 +222,8 @@ TEST(Sprites, ColourTimesTexelBlendedBySourceAlpha) {
     EXPECT_EQ(gc.read_pixel(10, 10), 0xFFFFFFFFu);
 }
 
-TEST(Textures, FollowTheirPictures) {
+TEST(Textures, FollowTheirPictures)
+{
     GraphicContext gc = GraphicContext::offscreen(8, 8);
     // A picture changed after it was drawn shows its new pixels.
     PixelBuffer picture = offscreen::solid_picture(4, 4, 0xFF0000FFu);
@@ -232,7 +249,8 @@ TEST(Textures, FollowTheirPictures) {
     EXPECT_EQ(gc.read_pixel(5, 5), 0x00FF00FFu);
 }
 
-TEST(Offscreen, ContextCopiesShareOnePicture) {
+TEST(Offscreen, ContextCopiesShareOnePicture)
+{
     GraphicContext gc = GraphicContext::offscreen(20, 10);
     EXPECT_EQ(gc.get_width(), 20);
     EXPECT_EQ(gc.get_height(), 10);

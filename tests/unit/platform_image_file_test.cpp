@@ -6,12 +6,12 @@
 
 #include <unistd.h>
 
-#include "support/offscreen_pictures.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
 #include "platform/pixel_buffer.h"
 #include "platform/platform_error.h"
 #include "platform/sprite.h"
+#include "support/offscreen_pictures.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ protected:
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string write_picture(const std::string& name, const PixelBuffer& picture, bool jpeg = false) {
+    std::string write_picture(const std::string& name, const PixelBuffer& picture, bool jpeg = false)
+    {
         GraphicContext gc = GraphicContext::offscreen(picture.width(), picture.height());
         gc.clear(Colour{0, 0, 0, 0});
         gc.draw_pixels(picture, Rectf{0, 0, float(picture.width()), float(picture.height())},
@@ -37,7 +38,8 @@ protected:
     }
 };
 
-TEST_F(ImageFiles, PngRoundTrip) {
+TEST_F(ImageFiles, PngRoundTrip)
+{
     const std::string path = write_picture("coords.png", offscreen::coordinate_picture(37, 21));
     const PixelBuffer read = load_pixel_buffer(path);
     ASSERT_EQ(read.width(), 37);
@@ -53,7 +55,8 @@ TEST_F(ImageFiles, PngRoundTrip) {
     EXPECT_EQ(sprite.get_width(), 37);
 }
 
-TEST_F(ImageFiles, JpegReadByItsContent) {
+TEST_F(ImageFiles, JpegReadByItsContent)
+{
     const std::string path = write_picture("grey.jpg", offscreen::solid_picture(16, 8, 0x808080FFu), true);
     // The type comes from the contents, not the name.
     const std::string renamed = (dir / "grey.png").string();
@@ -65,7 +68,8 @@ TEST_F(ImageFiles, JpegReadByItsContent) {
     EXPECT_EQ(offscreen::alpha_of(read.rgba_at(5, 5)), 255);
 }
 
-TEST_F(ImageFiles, FailuresNameTheFile) {
+TEST_F(ImageFiles, FailuresNameTheFile)
+{
     const std::string missing = (dir / "nope.png").string();
     try {
         load_pixel_buffer(missing);

@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "support/offscreen_pictures.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
 #include "platform/image_decode.h"
@@ -16,12 +15,14 @@
 #include "platform/pixel_buffer.h"
 #include "platform/platform_error.h"
 #include "platform/sprite.h"
+#include "support/offscreen_pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool same_pixels(const PixelBuffer& a, const PixelBuffer& b) {
+bool same_pixels(const PixelBuffer& a, const PixelBuffer& b)
+{
     if (a.width() != b.width() || a.height() != b.height() || !a.has_pixels() || !b.has_pixels()) return false;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -29,7 +30,8 @@ bool same_pixels(const PixelBuffer& a, const PixelBuffer& b) {
     return true;
 }
 
-std::string error_of(const std::function<void()>& load) {
+std::string error_of(const std::function<void()>& load)
+{
     try {
         load();
     } catch (const PlatformError& e) {
@@ -43,7 +45,8 @@ protected:
     fs::path dir = fs::temp_directory_path() / ("quenvale_preload_" + std::to_string(::getpid()));
     std::string png, jpeg, nested, broken, words;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         fs::create_directories(dir / "deeper");
         png = save("coords.png", offscreen::coordinate_picture(37, 21), false);
         jpeg = save("grey.JPG", offscreen::solid_picture(16, 8, 0x808080FFu), true);
@@ -55,18 +58,23 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string save(const std::string& name, const PixelBuffer& picture, bool as_jpeg) {
+    std::string save(const std::string& name, const PixelBuffer& picture, bool as_jpeg)
+    {
         GraphicContext gc = GraphicContext::offscreen(picture.width(), picture.height());
         gc.clear(Colour{0, 0, 0, 0});
         const Rectf all{0, 0, float(picture.width()), float(picture.height())};
         gc.draw_pixels(picture, all, all, Colour::white);
         const std::string path = (dir / name).string();
-        if (as_jpeg) gc.save_jpeg(path); else gc.save_png(path);
+        if (as_jpeg)
+            gc.save_jpeg(path);
+        else
+            gc.save_png(path);
         return path;
     }
 };
 
-TEST_F(Preloaded, EveryPictureUnderTheFolderIsReadAheadAndHandedOverOnce) {
+TEST_F(Preloaded, EveryPictureUnderTheFolderIsReadAheadAndHandedOverOnce)
+{
     const PixelBuffer png_read = decode_image_file(png), jpeg_read = decode_image_file(jpeg),
                       nested_read = decode_image_file(nested);
     ImagePreloader preloader(dir.string() + "/");
@@ -87,7 +95,8 @@ TEST_F(Preloaded, EveryPictureUnderTheFolderIsReadAheadAndHandedOverOnce) {
     EXPECT_THROW(load_pixel_buffer(nested), PlatformError) << "taken by the image, the file gone";
 }
 
-TEST_F(Preloaded, MissingBrokenAndRepeatedFilesLoadAsWithoutAPreloader) {
+TEST_F(Preloaded, MissingBrokenAndRepeatedFilesLoadAsWithoutAPreloader)
+{
     const std::string missing = (dir / "gone.png").string();
     const std::string missing_error = error_of([&] { load_pixel_buffer(missing); });
     const std::string broken_error = error_of([&] { load_pixel_buffer(broken); });
@@ -102,7 +111,8 @@ TEST_F(Preloaded, MissingBrokenAndRepeatedFilesLoadAsWithoutAPreloader) {
     EXPECT_TRUE(same_pixels(*first.current_frame_pixels(), *second.current_frame_pixels()));
 }
 
-TEST_F(Preloaded, APreloaderLeftUnusedStopsAndTheOneBeforeItComesBack) {
+TEST_F(Preloaded, APreloaderLeftUnusedStopsAndTheOneBeforeItComesBack)
+{
     std::optional<ImagePreloader> outer(std::in_place, dir.string());
     {
         ImagePreloader inner(dir.string());
@@ -117,7 +127,8 @@ TEST_F(Preloaded, APreloaderLeftUnusedStopsAndTheOneBeforeItComesBack) {
     EXPECT_TRUE(same_pixels(load_pixel_buffer(png), decode_image_file(png)));
 }
 
-TEST_F(Preloaded, PicturesMadeForAContextLiveThereAsTexturesOnly) {
+TEST_F(Preloaded, PicturesMadeForAContextLiveThereAsTexturesOnly)
+{
     GraphicContext gc = GraphicContext::offscreen(64, 32);
     const Image drawn(gc, png);
     const Sprite animated = load_sprite(gc, std::vector<std::string>{png, nested});

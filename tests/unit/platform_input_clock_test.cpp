@@ -10,7 +10,8 @@
 
 namespace {
 
-TEST(InputDevice, KeysAreLevelsUntilReleased) {
+TEST(InputDevice, KeysAreLevelsUntilReleased)
+{
     InputDevice keyboard;
     EXPECT_FALSE(keyboard.get_keycode(key_code::space));
     keyboard.set_key(key_code::space, true);
@@ -25,7 +26,8 @@ TEST(InputDevice, KeysAreLevelsUntilReleased) {
     EXPECT_FALSE(keyboard.get_keycode(key_code::left));
 }
 
-TEST(InputDevice, MousePositionIsNotClamped) {
+TEST(InputDevice, MousePositionIsNotClamped)
+{
     InputDevice mouse;
     EXPECT_EQ(mouse.get_x(), 0);
     mouse.set_position(-40, 2000);
@@ -35,12 +37,14 @@ TEST(InputDevice, MousePositionIsNotClamped) {
     EXPECT_TRUE(mouse.get_keycode(key_code::mouse_left));
 }
 
-TEST(KeyCodes, DigitsAreTheTopRowAndAllDistinct) {
-    const int codes[] = {key_code::a, key_code::p, key_code::digit_0, key_code::digit_1, key_code::digit_2,
-                         key_code::digit_7, key_code::digit_8, key_code::digit_9, key_code::escape,
-                         key_code::space, key_code::f1, key_code::f2, key_code::f9, key_code::f10,
-                         key_code::f11, key_code::f12, key_code::left, key_code::right, key_code::up,
-                         key_code::down, key_code::mouse_left};
+TEST(KeyCodes, DigitsAreTheTopRowAndAllDistinct)
+{
+    const int codes[] = {key_code::a,         key_code::p,       key_code::digit_0, key_code::digit_1,
+                         key_code::digit_2,   key_code::digit_7, key_code::digit_8, key_code::digit_9,
+                         key_code::escape,    key_code::space,   key_code::f1,      key_code::f2,
+                         key_code::f9,        key_code::f10,     key_code::f11,     key_code::f12,
+                         key_code::left,      key_code::right,   key_code::up,      key_code::down,
+                         key_code::mouse_left};
     for (std::size_t i = 0; i < std::size(codes); ++i)
         for (std::size_t j = i + 1; j < std::size(codes); ++j) EXPECT_NE(codes[i], codes[j]) << i << " " << j;
     // USB HID: the top-row digits run 1…9 then 0; the keypad's lie at 89…98.
@@ -48,7 +52,8 @@ TEST(KeyCodes, DigitsAreTheTopRowAndAllDistinct) {
     EXPECT_LT(key_code::digit_0, 89);
 }
 
-TEST(SystemClock, MonotonicMilliseconds) {
+TEST(SystemClock, MonotonicMilliseconds)
+{
     const std::uint32_t a = system_clock::get_time();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const std::uint32_t b = system_clock::get_time();
@@ -56,7 +61,8 @@ TEST(SystemClock, MonotonicMilliseconds) {
     EXPECT_LT(b - a, 2000u);
 }
 
-TEST(SystemClock, TestSourceDrivesItAndCanBeRemoved) {
+TEST(SystemClock, TestSourceDrivesItAndCanBeRemoved)
+{
     std::uint32_t now = 1000;
     system_clock::set_time_source([&] { return now; });
     EXPECT_EQ(system_clock::get_time(), 1000u);

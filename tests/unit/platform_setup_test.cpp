@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(PlatformSetup, NoDisplayIsAClearError) {
+TEST(PlatformSetup, NoDisplayIsAClearError)
+{
     for (const char* display : {"", ":4321"}) {
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("SDL_VIDEODRIVER");
@@ -29,7 +30,8 @@ TEST(PlatformSetup, NoDisplayIsAClearError) {
     }
 }
 
-TEST(FileDialog, NoDisplayIsAClearError) {
+TEST(FileDialog, NoDisplayIsAClearError)
+{
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     try {

@@ -4,12 +4,13 @@
 
 #include <vector>
 
-#include "support/offscreen_pictures.h"
 #include "platform/sprite.h"
+#include "support/offscreen_pictures.h"
 
 namespace {
 
-Sprite sprite_of(int frames, int delay_ms, bool loop) {
+Sprite sprite_of(int frames, int delay_ms, bool loop)
+{
     SpriteDescription description;
     for (int i = 0; i < frames; ++i) description.add_frame(offscreen::solid_picture(4, 4, 0xFF0000FFu + (i << 8)));
     Sprite sprite(description);
@@ -31,7 +32,8 @@ struct AnimationCase {
     std::vector<Step> steps;
 };
 
-TEST(SpriteAnimation, FollowsTheAccumulator) {
+TEST(SpriteAnimation, FollowsTheAccumulator)
+{
     const AnimationCase cases[] = {
         {"exactly one delay does not step", 4, 100, true, {{100, 0, false}, {1, 1, false}}},
         {"several frames in one call", 4, 100, true, {{250, 2, false}, {50, 2, false}, {1, 3, false}}},
@@ -57,7 +59,8 @@ TEST(SpriteAnimation, FollowsTheAccumulator) {
     }
 }
 
-TEST(SpriteAnimation, OneLongUpdateEqualsManySmallOnes) {
+TEST(SpriteAnimation, OneLongUpdateEqualsManySmallOnes)
+{
     // Unequal delays, one of them zero: lapping whole cycles at once must land where millisecond
     // steps land.
     const int delays[] = {10, 0, 30, 5};
@@ -77,7 +80,8 @@ TEST(SpriteAnimation, OneLongUpdateEqualsManySmallOnes) {
     }
 }
 
-TEST(SpriteAnimation, ZeroDelayLoopDoesNotHang) {
+TEST(SpriteAnimation, ZeroDelayLoopDoesNotHang)
+{
     Sprite sprite = sprite_of(3, 0, true);
     sprite.update(16);
     EXPECT_EQ(sprite.get_current_frame(), 1);
@@ -86,7 +90,8 @@ TEST(SpriteAnimation, ZeroDelayLoopDoesNotHang) {
     EXPECT_EQ(sprite.get_current_frame(), 0);
 }
 
-TEST(SpriteAnimation, FinishedSpriteDrawsNothingUntilRestarted) {
+TEST(SpriteAnimation, FinishedSpriteDrawsNothingUntilRestarted)
+{
     GraphicContext gc = GraphicContext::offscreen(16, 16);
     Sprite sprite = sprite_of(2, 50, false);
     auto drawn = [&] {
@@ -105,7 +110,8 @@ TEST(SpriteAnimation, FinishedSpriteDrawsNothingUntilRestarted) {
     EXPECT_EQ(drawn(), 16);
 }
 
-TEST(SpriteAnimation, RestartClearsTheAccumulator) {
+TEST(SpriteAnimation, RestartClearsTheAccumulator)
+{
     Sprite sprite = sprite_of(4, 100, true);
     sprite.update(150);
     sprite.update(40);  // 90 ms into frame 1
@@ -116,7 +122,8 @@ TEST(SpriteAnimation, RestartClearsTheAccumulator) {
     EXPECT_EQ(sprite.get_current_frame(), 1);
 }
 
-TEST(SpriteAnimation, SetFrameClampsAndKeepsTimeAndFinish) {
+TEST(SpriteAnimation, SetFrameClampsAndKeepsTimeAndFinish)
+{
     Sprite sprite = sprite_of(4, 100, true);
     sprite.set_frame(10);
     EXPECT_EQ(sprite.get_current_frame(), 3);
@@ -142,7 +149,8 @@ TEST(SpriteAnimation, SetFrameClampsAndKeepsTimeAndFinish) {
     EXPECT_FALSE(empty.is_finished());
 }
 
-TEST(SpriteAnimation, CloneSharesFramesAndSettingsButNotState) {
+TEST(SpriteAnimation, CloneSharesFramesAndSettingsButNotState)
+{
     Sprite original = sprite_of(4, 90, false);
     original.set_alignment(Origin::top_left, -70, -122);
     original.set_rotation_hotspot(Origin::top_left, -70, -90);

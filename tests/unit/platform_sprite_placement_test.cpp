@@ -4,20 +4,22 @@
 
 #include <cmath>
 
-#include "support/offscreen_pictures.h"
 #include "platform/angle.h"
 #include "platform/graphic_context.h"
 #include "platform/sprite.h"
+#include "support/offscreen_pictures.h"
 
 namespace {
 
-Sprite one_frame(const PixelBuffer& picture) {
+Sprite one_frame(const PixelBuffer& picture)
+{
     SpriteDescription description;
     description.add_frame(picture);
     return Sprite(description);
 }
 
-TEST(SpritePlacement, AlignmentExamples) {
+TEST(SpritePlacement, AlignmentExamples)
+{
     struct Case {
         const char* name;
         int w, h;
@@ -46,7 +48,8 @@ TEST(SpritePlacement, AlignmentExamples) {
     }
 }
 
-TEST(SpritePlacement, NegativeOffsetPutsThatPixelOnTheDrawPoint) {
+TEST(SpritePlacement, NegativeOffsetPutsThatPixelOnTheDrawPoint)
+{
     GraphicContext gc = GraphicContext::offscreen(400, 400);
     gc.clear(Colour::black);
     Sprite sprite = one_frame(offscreen::coordinate_picture(140, 200));
@@ -56,7 +59,8 @@ TEST(SpritePlacement, NegativeOffsetPutsThatPixelOnTheDrawPoint) {
     EXPECT_EQ(gc.read_pixel(145, 178), offscreen::coordinate_colour(0, 0));
 }
 
-TEST(SpritePlacement, BottomLeftScaleStretchesUpward) {
+TEST(SpritePlacement, BottomLeftScaleStretchesUpward)
+{
     GraphicContext gc = GraphicContext::offscreen(64, 600);
     gc.clear(Colour::black);
     Sprite sprite = one_frame(offscreen::solid_picture(20, 100, 0xFF0000FFu));
@@ -76,7 +80,8 @@ TEST(SpritePlacement, BottomLeftScaleStretchesUpward) {
     EXPECT_TRUE(offscreen::box_where(gc, [](std::uint32_t p) { return offscreen::red_of(p) > 0; }).empty());
 }
 
-TEST(SpritePlacement, RotationHotspotIsThePivot) {
+TEST(SpritePlacement, RotationHotspotIsThePivot)
+{
     Sprite sprite = one_frame(PixelBuffer(140, 200));
     sprite.set_alignment(Origin::top_left, -70, -122);
     sprite.set_rotation_hotspot(Origin::top_left, -70, -90);
@@ -101,7 +106,8 @@ TEST(SpritePlacement, RotationHotspotIsThePivot) {
     EXPECT_FLOAT_EQ(p.pivot_y, 130);
 }
 
-TEST(SpritePlacement, PositiveAnglesTurnClockwiseAboutThePivot) {
+TEST(SpritePlacement, PositiveAnglesTurnClockwiseAboutThePivot)
+{
     GraphicContext gc = GraphicContext::offscreen(200, 200);
     gc.clear(Colour::black);
     Sprite bar = one_frame(offscreen::solid_picture(40, 10, 0xFF0000FFu));
@@ -115,7 +121,8 @@ TEST(SpritePlacement, PositiveAnglesTurnClockwiseAboutThePivot) {
     EXPECT_NEAR(box.bottom, 140, 1);
 }
 
-TEST(SpriteAngle, KeptInZeroTo360) {
+TEST(SpriteAngle, KeptInZeroTo360)
+{
     const std::pair<float, float> cases[] = {{-90, 270}, {720, 0}, {360, 0}, {45, 45}, {-360, 0}, {725.5f, 5.5f}};
     for (auto [given, kept] : cases) {
         Sprite sprite;
@@ -128,16 +135,18 @@ TEST(SpriteAngle, KeptInZeroTo360) {
     EXPECT_LT(sprite.get_angle().to_degrees(), 360);
 }
 
-TEST(SpriteAngle, NormaliseTo180) {
-    const std::pair<float, float> cases[] = {
-        {-180, 180}, {180, 180}, {190, -170}, {540, 180}, {-190, 170}, {359, -1}, {0, 0}, {-0.5f, -0.5f}};
+TEST(SpriteAngle, NormaliseTo180)
+{
+    const std::pair<float, float> cases[] = {{-180, 180}, {180, 180}, {190, -170}, {540, 180},
+                                             {-190, 170}, {359, -1},  {0, 0},      {-0.5f, -0.5f}};
     for (auto [given, wrapped] : cases) {
         Angle angle = Angle::from_degrees(given);
         EXPECT_FLOAT_EQ(angle.normalize_180().to_degrees(), wrapped) << given;
     }
 }
 
-TEST(SpriteAngle, RadiansAndDegrees) {
+TEST(SpriteAngle, RadiansAndDegrees)
+{
     const float pi = 3.14159265f;
     EXPECT_FLOAT_EQ(Angle(pi, AngleUnit::radians).to_degrees(), 180);
     EXPECT_FLOAT_EQ(Angle::from_degrees(90).to_radians(), pi / 2);

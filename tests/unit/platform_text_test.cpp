@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "support/offscreen_pictures.h"
 #include "platform/font.h"
 #include "platform/graphic_context.h"
+#include "support/offscreen_pictures.h"
 
 namespace {
 
@@ -17,19 +17,22 @@ protected:
     GraphicContext gc = GraphicContext::offscreen(300, 200);
     Font font{gc, "Tahoma", 20};
 
-    offscreen::PixelBox ink_of(const std::string& text, float x, float y, const Colour& colour = Colour::black) {
+    offscreen::PixelBox ink_of(const std::string& text, float x, float y, const Colour& colour = Colour::black)
+    {
         gc.clear(Colour::white);
         font.draw_text(gc, x, y, text, colour);
         return offscreen::box_where(gc, inked);
     }
-    PixelBuffer picture_of(const std::string& text, float x, float y) {
+    PixelBuffer picture_of(const std::string& text, float x, float y)
+    {
         gc.clear(Colour::white);
         font.draw_text(gc, x, y, text, Colour::black);
         return gc.read_pixels();
     }
 };
 
-bool same_pixels(const PixelBuffer& a, const PixelBuffer& b) {
+bool same_pixels(const PixelBuffer& a, const PixelBuffer& b)
+{
     if (a.width() != b.width() || a.height() != b.height()) return false;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -37,12 +40,14 @@ bool same_pixels(const PixelBuffer& a, const PixelBuffer& b) {
     return true;
 }
 
-TEST(FontFile, TypefaceResolvesToAnInstalledFont) {
+TEST(FontFile, TypefaceResolvesToAnInstalledFont)
+{
     const std::string file = find_font_file("Tahoma");
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
-TEST_F(Text, CellHeightIsAboutTheRequestedHeight) {
+TEST_F(Text, CellHeightIsAboutTheRequestedHeight)
+{
     EXPECT_NEAR(font.get_cell_height(), 20, 1);
     EXPECT_GE(font.get_line_step(), font.get_cell_height() - 1);
     EXPECT_GT(font.get_ascent(), 10);
@@ -51,7 +56,8 @@ TEST_F(Text, CellHeightIsAboutTheRequestedHeight) {
     EXPECT_NEAR(big.get_cell_height(), 40, 1);
 }
 
-TEST_F(Text, FirstLineSitsOnTheBaseline) {
+TEST_F(Text, FirstLineSitsOnTheBaseline)
+{
     // A capital without a descender ends on the row just above the baseline.
     const auto h = ink_of("H", 50, 100);
     ASSERT_FALSE(h.empty());
@@ -72,7 +78,8 @@ TEST_F(Text, FirstLineSitsOnTheBaseline) {
     EXPECT_EQ(moved.bottom - h.bottom, 30);
 }
 
-TEST_F(Text, NewlinesStepDownByTheLineStep) {
+TEST_F(Text, NewlinesStepDownByTheLineStep)
+{
     const int step = font.get_line_step();
     ASSERT_GT(step, 0);
     auto apart = [&](std::initializer_list<int> lines) {
@@ -86,7 +93,8 @@ TEST_F(Text, NewlinesStepDownByTheLineStep) {
     EXPECT_TRUE(same_pixels(picture_of("\nHg", 20, 40), apart({1})));
 }
 
-TEST_F(Text, ColourAndItsAlphaTintTheText) {
+TEST_F(Text, ColourAndItsAlphaTintTheText)
+{
     gc.clear(Colour::white);
     font.draw_text(gc, 20, 60, "H", Colour::red);
     const auto red_box = offscreen::box_where(gc, [](std::uint32_t p) { return offscreen::green_of(p) < 100; });
@@ -109,7 +117,8 @@ TEST_F(Text, ColourAndItsAlphaTintTheText) {
     EXPECT_EQ(darkest(Colour{0, 0, 0, 0}), 255);
 }
 
-TEST_F(Text, ManyDifferentTextsStayCorrect) {
+TEST_F(Text, ManyDifferentTextsStayCorrect)
+{
     // More texts than the cache holds, then an early one again: still the right picture.
     const PixelBuffer first = picture_of("+100", 10, 50);
     for (int i = 0; i < 600; ++i) {
@@ -119,7 +128,8 @@ TEST_F(Text, ManyDifferentTextsStayCorrect) {
     EXPECT_TRUE(same_pixels(picture_of("+100", 10, 50), first));
 }
 
-TEST(FontHandle, EmptyAndCopiedFontsBehave) {
+TEST(FontHandle, EmptyAndCopiedFontsBehave)
+{
     GraphicContext gc = GraphicContext::offscreen(50, 50);
     gc.clear(Colour::white);
     Font none;

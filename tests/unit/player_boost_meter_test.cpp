@@ -137,7 +137,8 @@ TEST_F(BoostMeter, FillLagsOneFrameBehindWhileTheSheenFollowsAtOnce)
     EXPECT_NEAR(fill.top, 458 - 325 + image.top * (325.0f / 214), 1.5) << "still last frame's full charge";
     EXPECT_FLOAT_EQ(p.boost_sheen->get_scale_y(), 162.5f / 214);
     const Box marker = part_drawn(*p.boost_top);
-    EXPECT_EQ(marker.bottom, 475 - 150 - p.boost_top->current_frame_pixels()->height() + opaque_part(*p.boost_top).bottom);
+    EXPECT_EQ(marker.bottom,
+              475 - 150 - p.boost_top->current_frame_pixels()->height() + opaque_part(*p.boost_top).bottom);
 }
 
 TEST_F(BoostMeter, TrailShowsOnlyAboveZeroAndLevelInTheAir)

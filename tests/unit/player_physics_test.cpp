@@ -158,17 +158,27 @@ TEST(PlayerBoost, BoostOverACrestTakesOffAlongTheClimb)
 }
 
 struct LandingCase {
-    float angle;      // the angle the sprites show, on level ground
-    int points;       // 0: a bad landing
+    float angle;  // the angle the sprites show, on level ground
+    int points;   // 0: a bad landing
 };
 
 TEST(PlayerLanding, AngleToTheGroundDecidesPointsOrTumble)
 {
     const LandingCase cases[] = {
-        {0.0f, 200}, {0.1f, 200}, {-0.1f, 200}, {0.5f, 50}, {-0.5f, 50}, {1.0f, 50}, {-1.0f, 50},
+        {0.0f, 200},
+        {0.1f, 200},
+        {-0.1f, 200},
+        {0.5f, 50},
+        {-0.5f, 50},
+        {1.0f, 50},
+        {-1.0f, 50},
         // The sprite keeps its angle in degrees, so −1.05 comes back as −1.0499999 and still scores;
         // 1.05 comes back unchanged and is the first bad landing.
-        {1.05f, 0}, {-1.06f, 0}, {1.5f, 0}, {3.0f, 0}, {-3.1f, 0},
+        {1.05f, 0},
+        {-1.06f, 0},
+        {1.5f, 0},
+        {3.0f, 0},
+        {-3.1f, 0},
     };
     for (const LandingCase& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -376,9 +386,9 @@ TEST(PlayerFlip, TapTimingDecidesStartStopAndTies)
 {
     struct Case {
         const char* what;
-        int gap_ms;            // between the two taps
-        int first, second;     // keys tapped (second may be both groups)
-        bool both_second;      // second tap: left and right together, each a double tap
+        int gap_ms;         // between the two taps
+        int first, second;  // keys tapped (second may be both groups)
+        bool both_second;   // second tap: left and right together, each a double tap
         int expected_dir;
     };
     const Case cases[] = {
@@ -563,10 +573,8 @@ struct GlassCase {
 TEST(PlayerGlass, HitRuleByState)
 {
     const GlassCase cases[] = {
-        {PlayerState::Boosting, 100, PlayerState::Boosting},
-        {PlayerState::Gliding, 200, PlayerState::Gliding},
-        {PlayerState::Flipping, 200, PlayerState::Flipping},
-        {PlayerState::Running, -100, PlayerState::Tumbling},
+        {PlayerState::Boosting, 100, PlayerState::Boosting},  {PlayerState::Gliding, 200, PlayerState::Gliding},
+        {PlayerState::Flipping, 200, PlayerState::Flipping},  {PlayerState::Running, -100, PlayerState::Tumbling},
         {PlayerState::Tumbling, -100, PlayerState::Tumbling},
     };
     for (const GlassCase& c : cases) {

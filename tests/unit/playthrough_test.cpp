@@ -28,9 +28,9 @@
 #include "player/score.h"
 #include "shell/common/dev_settings.h"
 #include "shell/common/frame_time.h"
-#include "shell/frames.h"
 #include "shell/common/key_map.h"
 #include "shell/common/song_over.h"
+#include "shell/frames.h"
 #include "support/test_pictures.h"
 #include "tools/song_synth/song_synth.h"
 
@@ -73,7 +73,11 @@ struct Script {
     std::map<int, std::vector<std::pair<int, int>>> holds;  // key → [first frame, last frame] spans
     void hold(int key, int from, int frames) { holds[key].push_back({from, from + frames - 1}); }
     void tap(int key, int at) { hold(key, at, 3); }
-    void double_tap(int key, int at) { tap(key, at); tap(key, at + 6); }  // 100 ms apart
+    void double_tap(int key, int at)
+    {
+        tap(key, at);
+        tap(key, at + 6);
+    }  // 100 ms apart
     bool held(int key, int frame) const
     {
         const auto spans = holds.find(key);
@@ -121,10 +125,13 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
     EXPECT_EQ(high_score, 0);
 
     // The menus: into the tutorial, back, then play. A press is held over a few frames.
-    const struct { int x, y, frames; bool down; } mouse_script[] = {
-        {5, 700, 3, false}, {800, 180, 3, true}, {800, 180, 2, false},  // tutorial
-        {100, 80, 3, true}, {5, 700, 3, false},                        // back
-        {500, 180, 1, true},                                           // play
+    const struct {
+        int x, y, frames;
+        bool down;
+    } mouse_script[] = {
+        {5, 700, 3, false},  {800, 180, 3, true}, {800, 180, 2, false},  // tutorial
+        {100, 80, 3, true},  {5, 700, 3, false},                         // back
+        {500, 180, 1, true},                                             // play
     };
     TitleOutcome outcome = TitleOutcome::stay;
     for (const auto& step : mouse_script) {
@@ -140,16 +147,16 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
     sound->set_is_paused(false);
 
     Script script;
-    script.hold(key_code::space, 60, 90);                // charge 1.5 s, then boost
+    script.hold(key_code::space, 60, 90);  // charge 1.5 s, then boost
     script.hold(key_code::space, 360, 90);
     for (int at : {400, 1000, 1600}) {
-        script.hold(key_code::left, at, 20);             // nose up in the air
-        script.double_tap(key_code::right, at + 40);     // flip forward
-        script.double_tap(key_code::left, at + 90);      // flip backward
-        script.tap(key_code::left, at + 130);            // a single tap stops the flip
+        script.hold(key_code::left, at, 20);          // nose up in the air
+        script.double_tap(key_code::right, at + 40);  // flip forward
+        script.double_tap(key_code::left, at + 90);   // flip backward
+        script.tap(key_code::left, at + 130);         // a single tap stops the flip
     }
-    script.double_tap(key_code::space, 500);             // fly, where the ground is calm
-    script.tap(key_code::f9, 200);                       // slow motion on
+    script.double_tap(key_code::space, 500);  // fly, where the ground is calm
+    script.tap(key_code::f9, 200);            // slow motion on
     script.tap(key_code::f10, 210);
     script.tap(key_code::f11, 220);
     script.tap(key_code::f12, 230);
@@ -157,13 +164,13 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
     script.tap(key_code::digit_2, 520);
     script.tap(key_code::digit_8, 540);
     script.tap(key_code::digit_7, 560);
-    script.tap(key_code::p, 800);                        // pause …
-    script.tap(key_code::p, 900);                        // … and resume
-    script.tap(key_code::digit_0, 1100);                 // seek forward 10 s
-    script.tap(key_code::digit_9, 1300);                 // and back
-    script.hold(key_code::f2, 1400, 120);                // the lights backdrop
-    script.hold(key_code::f1, 1700, 2);                  // the day sky again
-    script.tap(key_code::f9, 1800);                      // slow motion off
+    script.tap(key_code::p, 800);          // pause …
+    script.tap(key_code::p, 900);          // … and resume
+    script.tap(key_code::digit_0, 1100);   // seek forward 10 s
+    script.tap(key_code::digit_9, 1300);   // and back
+    script.hold(key_code::f2, 1400, 120);  // the lights backdrop
+    script.hold(key_code::f1, 1700, 2);    // the day sky again
+    script.tap(key_code::f9, 1800);        // slow motion off
 
     GameFrameContext frame{gc, keys, keyboard, sound.get(), frame_time, world, player, music_path};
     int frames_after_end = 0, frames = 0;
@@ -172,7 +179,9 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
         for (const auto& [key, spans] : script.holds) keyboard.set_key(key, script.held(key, frames));
         ASSERT_TRUE(run_game_frame(frame)) << "nothing in the script presses Esc";
         if (frames == 805) paused_at = sound->get_play_position();
-        if (frames == 895) { EXPECT_EQ(sound->get_play_position(), paused_at) << "pause holds the clock"; }
+        if (frames == 895) {
+            EXPECT_EQ(sound->get_play_position(), paused_at) << "pause holds the clock";
+        }
         advance_headless_sound(*sound, frame_ms);
         clock_ms += frame_ms;
         if (song_over) ++frames_after_end;

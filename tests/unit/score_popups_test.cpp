@@ -3,8 +3,8 @@
 
 #include "player/score.h"
 #include "player/score_hud.h"
-#include "support/player_rig.h"
 #include "shell/common/frame_time.h"
+#include "support/player_rig.h"
 #include "support/program_state.h"
 
 namespace {
@@ -25,13 +25,11 @@ struct BonusCase {
 TEST_F(ScorePopups, FlipBonusByFlipsAndLanding)
 {
     const BonusCase cases[] = {
-        {2, 1, true, true, 170},  {2, 1, false, true, -170}, {1, 0, true, true, 60},
-        {0, 3, true, true, 150},  {0, 0, true, false, 0},    {0, 0, false, true, -50},
-        {0, 1, false, true, -50},
+        {2, 1, true, true, 170}, {2, 1, false, true, -170}, {1, 0, true, true, 60},   {0, 3, true, true, 150},
+        {0, 0, true, false, 0},  {0, 0, false, true, -50},  {0, 1, false, true, -50},
     };
     for (const BonusCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.forward << " forward, " << c.backward << " backward, ok "
-                                        << c.landed_ok);
+        SCOPED_TRACE(testing::Message() << c.forward << " forward, " << c.backward << " backward, ok " << c.landed_ok);
         reset_program_state();
         forward_flips = c.forward;
         backward_flips = c.backward;
@@ -122,15 +120,12 @@ TEST(ScoreComboText, ForwardFirstCountsAboveOne)
         int forward, backward;
         const char* text;
     } cases[] = {
-        {0, 0, ""},
-        {1, 0, "60"},
-        {0, 3, "50 x 3"},
-        {1, 1, "60 + 50"},
-        {2, 1, "60 x 2 + 50"},
-        {3, 4, "60 x 3 + 50 x 4"},
+        {0, 0, ""},        {1, 0, "60"},          {0, 3, "50 x 3"},
+        {1, 1, "60 + 50"}, {2, 1, "60 x 2 + 50"}, {3, 4, "60 x 3 + 50 x 4"},
         {0, 1, "50"},
     };
-    for (const auto& c : cases) EXPECT_EQ(flip_combo_text(c.forward, c.backward), c.text) << c.forward << "/" << c.backward;
+    for (const auto& c : cases)
+        EXPECT_EQ(flip_combo_text(c.forward, c.backward), c.text) << c.forward << "/" << c.backward;
 }
 
 }  // namespace

@@ -79,13 +79,11 @@ TEST_F(KeyMapFixture, TwoKeysGoingDownTogetherAreBothPressed)
 TEST_F(KeyMapFixture, EveryNameIsBoundToItsOwnPhysicalKey)
 {
     const std::pair<const char*, int> table[] = {
-        {"p", key_code::p},         {"esc", key_code::escape}, {"9", key_code::digit_9},
-        {"0", key_code::digit_0},   {"left", key_code::left},  {"right", key_code::right},
-        {"up", key_code::up},       {"down", key_code::down},  {"space", key_code::space},
-        {"7", key_code::digit_7},   {"8", key_code::digit_8},  {"1", key_code::digit_1},
-        {"2", key_code::digit_2},   {"F1", key_code::f1},      {"F2", key_code::f2},
-        {"F12", key_code::f12},     {"F11", key_code::f11},    {"F10", key_code::f10},
-        {"F9", key_code::f9},
+        {"p", key_code::p},         {"esc", key_code::escape},  {"9", key_code::digit_9}, {"0", key_code::digit_0},
+        {"left", key_code::left},   {"right", key_code::right}, {"up", key_code::up},     {"down", key_code::down},
+        {"space", key_code::space}, {"7", key_code::digit_7},   {"8", key_code::digit_8}, {"1", key_code::digit_1},
+        {"2", key_code::digit_2},   {"F1", key_code::f1},       {"F2", key_code::f2},     {"F12", key_code::f12},
+        {"F11", key_code::f11},     {"F10", key_code::f10},     {"F9", key_code::f9},
     };
     for (auto [name, code] : table) {
         InputDevice device;

@@ -18,9 +18,9 @@ TEST(NumberToString, IntsArePlainDecimal)
 TEST(NumberToString, FloatsUseSixSignificantDigits)
 {
     const std::pair<float, const char*> cases[] = {
-        {2.5f, "2.5"},         {100.0f, "100"},      {0.1f, "0.1"},       {4.25f, "4.25"},
-        {1.0f / 3, "0.333333"}, {1234.5678f, "1234.57"}, {-0.5f, "-0.5"},  {0.0f, "0"},
-        {1.0000001f, "1"},     {0.0001f, "0.0001"},  {3.5f, "3.5"},       {999999.0f, "999999"},
+        {2.5f, "2.5"},          {100.0f, "100"},         {0.1f, "0.1"},   {4.25f, "4.25"},
+        {1.0f / 3, "0.333333"}, {1234.5678f, "1234.57"}, {-0.5f, "-0.5"}, {0.0f, "0"},
+        {1.0000001f, "1"},      {0.0001f, "0.0001"},     {3.5f, "3.5"},   {999999.0f, "999999"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(number_to_string(value), text) << value;
 }

@@ -1,8 +1,8 @@
 // The slow-motion effect: the song slows while the pimber's nose is raised and recovers after,
 // every rate per second of song time, with floors that keep the song clock running.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <optional>
-#include <gtest/gtest.h>
 
 #include "shell/common/dev_settings.h"
 #include "shell/dev_keys.h"

@@ -25,13 +25,13 @@ struct Event {
 };
 
 struct ScriptedRun {
-    std::vector<double> steps_ms;      // frame-to-frame steps while playing, seeks' jumps left out
-    std::vector<double> expected_ms;   // the frame interval × the speed of each of those steps
+    std::vector<double> steps_ms;             // frame-to-frame steps while playing, seeks' jumps left out
+    std::vector<double> expected_ms;          // the frame interval × the speed of each of those steps
     std::vector<double> after_jump_error_ms;  // first reading after each seek − (target + a frame's worth)
                                               // (the target alone while paused)
-    int paused_steps_moving = 0;       // readings that moved while paused
-    bool went_back = false;            // a step back other than a backward seek
-    double worst_lag_ms = 0;           // largest |clock − heard| once the audio of the last seek sounds
+    int paused_steps_moving = 0;              // readings that moved while paused
+    bool went_back = false;                   // a step back other than a backward seek
+    double worst_lag_ms = 0;                  // largest |clock − heard| once the audio of the last seek sounds
 };
 
 // Plays a song in virtual time: callbacks of 1024 frames in the given rhythm, each heard one
@@ -39,7 +39,8 @@ struct ScriptedRun {
 // on the song as scripted. The song is a 1 kHz ramp whose every value is its own time in ms
 // (less 32768), so the output shows which moment of the song is heard at any instant.
 ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<Event>& events = {},
-                 int out_rate = 48000) {
+                 int out_rate = 48000)
+{
     const int song_rate = 1000, buffer = 1024;
     const double period = static_cast<double>(buffer) / out_rate;
     const double latency = period;
@@ -48,7 +49,8 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
     song->sample_rate = song_rate;
     song->channel_count = 1;
     for (int ms = 0; ms < 65536; ++ms) song->samples.push_back(static_cast<std::int16_t>(ms - 32768));
-    SoundPlayer player(song, [&now] { return now; }, true);
+    SoundPlayer player(
+        song, [&now] { return now; }, true);
     player.set_output(out_rate, 2, latency);
     player.seek_ms(12000);
     player.set_speed(speed);
@@ -108,8 +110,8 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
         }
         last = clock;
         // What is heard now, once it is the audio of the last seek, pause or resume.
-        auto it = std::upper_bound(played.begin(), played.end(), now,
-                                   [](double t, const Played& p) { return t < p.at; });
+        auto it =
+            std::upper_bound(played.begin(), played.end(), now, [](double t, const Played& p) { return t < p.at; });
         if (it != played.begin() && !paused) {
             --it;
             const auto index = static_cast<std::size_t>((now - it->at) * out_rate);
@@ -150,20 +152,23 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
 }
 
 // Steps outside a tenth of the frame's worth; whole milliseconds may lose or gain 1 to truncation.
-int steps_off_by_more_than_a_tenth(const std::vector<double>& steps, const std::vector<double>& expected) {
+int steps_off_by_more_than_a_tenth(const std::vector<double>& steps, const std::vector<double>& expected)
+{
     int bad = 0;
     for (std::size_t i = 0; i < steps.size(); ++i)
         if (steps[i] < expected[i] * 0.9 - 1 || steps[i] > expected[i] * 1.1 + 1) ++bad;
     return bad;
 }
 
-const std::pair<Rhythm, const char*> all_rhythms[] = {
-    {Rhythm::steady, "steady"}, {Rhythm::slow_dummy, "slow dummy"}, {Rhythm::jittery, "jittery"},
-    {Rhythm::pairs, "pairs"}};
+const std::pair<Rhythm, const char*> all_rhythms[] = {{Rhythm::steady, "steady"},
+                                                      {Rhythm::slow_dummy, "slow dummy"},
+                                                      {Rhythm::jittery, "jittery"},
+                                                      {Rhythm::pairs, "pairs"}};
 
 }  // namespace
 
-TEST(SoundClock, EveryStepIsWithinATenthOfTheFrameWhateverTheCallbackRhythm) {
+TEST(SoundClock, EveryStepIsWithinATenthOfTheFrameWhateverTheCallbackRhythm)
+{
     for (auto [rhythm, name] : all_rhythms) {
         for (float speed : {1.0f, 0.5f, 2.0f}) {
             SCOPED_TRACE(std::string(name) + " at speed " + std::to_string(speed));
@@ -181,13 +186,20 @@ TEST(SoundClock, EveryStepIsWithinATenthOfTheFrameWhateverTheCallbackRhythm) {
 // The frame after a seek shows the new position, and neither a seek nor a resume makes the
 // clock stand still while the output takes up the new sound: it runs on at once, and what is
 // heard, once the new sound arrives, is where the clock says.
-TEST(SoundClock, AfterASeekOrAResumeTheClockRunsOnAtOnceInStepWithWhatIsHeard) {
+TEST(SoundClock, AfterASeekOrAResumeTheClockRunsOnAtOnceInStepWithWhatIsHeard)
+{
     const std::vector<Event> events = {
-        {2.0, Event::seek_by, +10000}, {3.0, Event::seek_by, -10000}, {4.0, Event::seek_by, +10000},
+        {2.0, Event::seek_by, +10000},
+        {3.0, Event::seek_by, -10000},
+        {4.0, Event::seek_by, +10000},
         {4.02, Event::seek_by, -10000},  // two seeks a frame apart, the first not yet heard
-        {5.0, Event::pause}, {5.5, Event::resume},
-        {6.5, Event::pause}, {6.7, Event::seek_by, +10000}, {7.0, Event::resume},
-        {8.0, Event::pause}, {8.02, Event::resume},  // resumed before the pause was heard
+        {5.0, Event::pause},
+        {5.5, Event::resume},
+        {6.5, Event::pause},
+        {6.7, Event::seek_by, +10000},
+        {7.0, Event::resume},
+        {8.0, Event::pause},
+        {8.02, Event::resume},  // resumed before the pause was heard
     };
     for (auto [rhythm, name] : all_rhythms) {
         for (float speed : {1.0f, 0.5f, 2.0f}) {
@@ -196,8 +208,7 @@ TEST(SoundClock, AfterASeekOrAResumeTheClockRunsOnAtOnceInStepWithWhatIsHeard) {
             ASSERT_GT(run.steps_ms.size(), 400u);
             EXPECT_EQ(steps_off_by_more_than_a_tenth(run.steps_ms, run.expected_ms), 0);
             ASSERT_EQ(run.after_jump_error_ms.size(), 5u);
-            for (double error : run.after_jump_error_ms)
-                EXPECT_LE(std::abs(error), 1000.0 / 60 * speed * 0.1 + 1);
+            for (double error : run.after_jump_error_ms) EXPECT_LE(std::abs(error), 1000.0 / 60 * speed * 0.1 + 1);
             EXPECT_EQ(run.paused_steps_moving, 0);
             EXPECT_FALSE(run.went_back);
             // A late callback leaves a gap in the output that no clock can foresee; whole ms too.
@@ -207,7 +218,8 @@ TEST(SoundClock, AfterASeekOrAResumeTheClockRunsOnAtOnceInStepWithWhatIsHeard) {
 }
 
 // Slowing to half speed and back keeps every step within a tenth of the frame at the new speed.
-TEST(SoundClock, SpeedChangesKeepEveryStepWithinATenth) {
+TEST(SoundClock, SpeedChangesKeepEveryStepWithinATenth)
+{
     const std::vector<Event> events = {
         {2.0, Event::speed, 0.5}, {4.0, Event::speed, 1.0}, {6.0, Event::speed, 0.5}, {6.5, Event::speed, 1.0}};
     for (auto [rhythm, name] : all_rhythms) {
@@ -218,20 +230,22 @@ TEST(SoundClock, SpeedChangesKeepEveryStepWithinATenth) {
     }
 }
 
-TEST(SoundClock, RunsOnFromASeekAtOnceAndStandsWhilePaused) {
+TEST(SoundClock, RunsOnFromASeekAtOnceAndStandsWhilePaused)
+{
     SoundClock clock;
     clock.place(5000, 1.0);
     EXPECT_NEAR(clock.read(1.01, std::nullopt, 1000), 5010, 1e-6);  // the audio has not taken it up
     EXPECT_NEAR(clock.read(1.02, std::nullopt, 1000), 5020, 1e-6);
-    EXPECT_NEAR(clock.read(1.03, 5030.0, 1000), 5030, 1e-6);        // heard where it was predicted
+    EXPECT_NEAR(clock.read(1.03, 5030.0, 1000), 5030, 1e-6);  // heard where it was predicted
     EXPECT_NEAR(clock.read(1.04, 5040.0, 1000), 5040, 1e-6);
     clock.place(5040, 1.04);
-    EXPECT_EQ(clock.read(1.5, std::nullopt, 0), 5040);              // paused
+    EXPECT_EQ(clock.read(1.5, std::nullopt, 0), 5040);  // paused
     clock.place(5040, 2.0);
     EXPECT_NEAR(clock.read(2.0 + 1.0 / 60, std::nullopt, 500), 5040 + 500.0 / 60, 1e-6);  // resumed at half speed
 }
 
-TEST(SoundClock, NeverStepsBackWhenTheSoundFallsBehind) {
+TEST(SoundClock, NeverStepsBackWhenTheSoundFallsBehind)
+{
     SoundClock clock;
     clock.place(0, 0);
     clock.read(0.01, 1.0, 1000);
@@ -246,7 +260,8 @@ TEST(SoundClock, NeverStepsBackWhenTheSoundFallsBehind) {
     }
 }
 
-TEST(SoundClock, JumpsAheadWhenFarBehindTheSound) {
+TEST(SoundClock, JumpsAheadWhenFarBehindTheSound)
+{
     SoundClock clock;
     clock.place(0, 0);
     clock.read(0.001, 1.0, 1000);

@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(SoundDecodeReason, ATextFileIsNotASoundFileWhateverItsName) {
+TEST(SoundDecodeReason, ATextFileIsNotASoundFileWhateverItsName)
+{
     SoundTempDir dir;
     const struct {
         const char* name;

@@ -15,7 +15,8 @@ using namespace song_synth;
 namespace {
 
 // A short song with a different tone in each channel, so swapped or merged channels show.
-SongPlan channel_song(double length_s, int rate, int channels) {
+SongPlan channel_song(double length_s, int rate, int channels)
+{
     SongPlan plan;
     plan.length_s = length_s;
     plan.sample_rate = rate;
@@ -27,23 +28,23 @@ SongPlan channel_song(double length_s, int rate, int channels) {
 }
 
 // What a sample written at this depth reads back as in 16 bits.
-std::int16_t expected_s16(float x, SampleDepth depth) {
+std::int16_t expected_s16(float x, SampleDepth depth)
+{
     const double v = std::clamp(static_cast<double>(x), -1.0, 1.0);
     switch (depth) {
     case SampleDepth::u8: return static_cast<std::int16_t>(std::lround(v * 127.0) * 256);
     case SampleDepth::s16: return to_s16(x);
     case SampleDepth::s24:
-        return static_cast<std::int16_t>(
-            std::floor(static_cast<double>(std::llround(v * 8388607.0)) / 256.0));
+        return static_cast<std::int16_t>(std::floor(static_cast<double>(std::llround(v * 8388607.0)) / 256.0));
     case SampleDepth::s32:
-        return static_cast<std::int16_t>(
-            std::floor(static_cast<double>(std::llround(v * 2147483647.0)) / 65536.0));
+        return static_cast<std::int16_t>(std::floor(static_cast<double>(std::llround(v * 2147483647.0)) / 65536.0));
     case SampleDepth::f32: return to_s16(x);
     }
     return 0;
 }
 
-const char* depth_name(SampleDepth d) {
+const char* depth_name(SampleDepth d)
+{
     switch (d) {
     case SampleDepth::u8: return "u8";
     case SampleDepth::s16: return "s16";
@@ -56,7 +57,8 @@ const char* depth_name(SampleDepth d) {
 
 }  // namespace
 
-TEST(SoundDecode, LosslessFilesGiveBackEverySampleWritten) {
+TEST(SoundDecode, LosslessFilesGiveBackEverySampleWritten)
+{
     struct Case {
         FileKind kind;
         const char* ext;
@@ -97,7 +99,8 @@ TEST(SoundDecode, LosslessFilesGiveBackEverySampleWritten) {
     }
 }
 
-TEST(SoundDecode, SixteenBitValuesComeBackBitForBit) {
+TEST(SoundDecode, SixteenBitValuesComeBackBitForBit)
+{
     // Full-scale extremes, zero and odd values, in a stereo file.
     std::vector<std::int16_t> values = {-32768, 32767, 0, -1, 1, 12345, -12345, 7, -32767, 32766};
     SoundTempDir dir;
@@ -110,7 +113,8 @@ TEST(SoundDecode, SixteenBitValuesComeBackBitForBit) {
     }
 }
 
-TEST(SoundDecode, PlayLengthFollowsTheDecodedFramesTruncatedToMilliseconds) {
+TEST(SoundDecode, PlayLengthFollowsTheDecodedFramesTruncatedToMilliseconds)
+{
     const std::pair<std::int64_t, std::uint32_t> cases[] = {
         {8000, 1000}, {8007, 1000}, {7999, 999}, {0, 0}, {12, 1},
     };
@@ -124,7 +128,8 @@ TEST(SoundDecode, PlayLengthFollowsTheDecodedFramesTruncatedToMilliseconds) {
     }
 }
 
-TEST(SoundDecode, LongSongsCountInSixtyFourBits) {
+TEST(SoundDecode, LongSongsCountInSixtyFourBits)
+{
     // Three hours at 192 kHz: 2.07 billion frames, whose millisecond product passes 32 bits.
     const std::int64_t frames = std::int64_t{3} * 3600 * 192000;
     EXPECT_EQ(DecodedSong::length_ms_of(frames, 192000), 3u * 3600 * 1000);
@@ -142,12 +147,13 @@ namespace {
 
 // A FLAC file whose header claims 2^36 - 1 frames of 8 channels at 655,350 Hz: 29 hours, which would
 // take 1.1 TB as 16-bit values, though the file itself holds one second.
-std::string flac_claiming_a_huge_song(const SoundTempDir& dir) {
+std::string flac_claiming_a_huge_song(const SoundTempDir& dir)
+{
     const std::string path = dir.file("huge.flac");
     write_song(path, tone_song(1.0, 440, 0.5, 44100, 2), SampleDepth::s16, FileKind::flac);
     // STREAMINFO from byte 18: 20 bits of rate, 3 of channels - 1, 5 of bits - 1, 36 of frames.
-    const std::uint64_t fields = (std::uint64_t{655350} << 44) | (std::uint64_t{7} << 41) |
-                                 (std::uint64_t{15} << 36) | 0xFFFFFFFFFull;
+    const std::uint64_t fields =
+        (std::uint64_t{655350} << 44) | (std::uint64_t{7} << 41) | (std::uint64_t{15} << 36) | 0xFFFFFFFFFull;
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(18);
     for (int shift = 56; shift >= 0; shift -= 8) file.put(static_cast<char>((fields >> shift) & 0xFF));
@@ -156,7 +162,8 @@ std::string flac_claiming_a_huge_song(const SoundTempDir& dir) {
 
 }  // namespace
 
-TEST(SoundDecode, HeadersGiveTheLengthBeforeAnythingIsDecoded) {
+TEST(SoundDecode, HeadersGiveTheLengthBeforeAnythingIsDecoded)
+{
     SoundTempDir dir;
     const std::string long_wav = dir.file("long.wav");
     SongPlan two_hertz;  // silence, 2 Hz mono, 36 h 24 min 40 s
@@ -183,7 +190,8 @@ TEST(SoundDecode, HeadersGiveTheLengthBeforeAnythingIsDecoded) {
     EXPECT_EQ(probe_song_length_ms(m4a), 1500);
 }
 
-TEST(SoundDecode, ASongTooBigForMemoryIsRefusedNamingTheSizeItNeeds) {
+TEST(SoundDecode, ASongTooBigForMemoryIsRefusedNamingTheSizeItNeeds)
+{
     SoundTempDir dir;
     const std::string path = flac_claiming_a_huge_song(dir);
     try {
@@ -205,7 +213,8 @@ TEST(SoundDecode, ASongTooBigForMemoryIsRefusedNamingTheSizeItNeeds) {
     EXPECT_EQ(block.data(), nullptr);
 }
 
-TEST(SoundDecode, TheSongsBlockGrowsKeepingEveryValueAndGivesBackWhatIsLeft) {
+TEST(SoundDecode, TheSongsBlockGrowsKeepingEveryValueAndGivesBackWhatIsLeft)
+{
     // As a decoder without a frame count fills it: room asked for a block at a time, less written.
     SampleBuffer block;
     std::size_t written = 0;
@@ -233,14 +242,15 @@ TEST(SoundDecode, TheSongsBlockGrowsKeepingEveryValueAndGivesBackWhatIsLeft) {
     EXPECT_TRUE(block.empty());
 }
 
-TEST(SoundDecode, LossyFilesKeepLengthToneAndLevel) {
+TEST(SoundDecode, LossyFilesKeepLengthToneAndLevel)
+{
     if (!ffmpeg_available()) GTEST_SKIP() << "ffmpeg not installed";
     struct Case {
         const char* ext;
         const char* codec_args;
         int rate;
         int channels;
-        int decoded_rate;   // Opus always decodes at 48 kHz
+        int decoded_rate;  // Opus always decodes at 48 kHz
         bool lossless;
     };
     const Case cases[] = {
@@ -281,7 +291,8 @@ TEST(SoundDecode, LossyFilesKeepLengthToneAndLevel) {
     }
 }
 
-TEST(SoundDecode, PlaysTheAudioStreamOfFilesWithCoverArtOrVideo) {
+TEST(SoundDecode, PlaysTheAudioStreamOfFilesWithCoverArtOrVideo)
+{
     if (!ffmpeg_available()) GTEST_SKIP() << "ffmpeg not installed";
     SoundTempDir dir;
     const std::string wav = dir.file("tone.wav");
@@ -290,8 +301,8 @@ TEST(SoundDecode, PlaysTheAudioStreamOfFilesWithCoverArtOrVideo) {
     ASSERT_TRUE(ffmpeg_run("-f lavfi -i color=c=red:s=64x64 -frames:v 1 '" + cover + "'"));
     const std::string with_cover = dir.file("cover.mp3");
     ASSERT_TRUE(ffmpeg_run("-i '" + wav + "' -i '" + cover +
-                           "' -map 0:a -map 1:v -c:a libmp3lame -c:v png -disposition:v attached_pic '" +
-                           with_cover + "'"));
+                           "' -map 0:a -map 1:v -c:a libmp3lame -c:v png -disposition:v attached_pic '" + with_cover +
+                           "'"));
     const std::string with_video = dir.file("video.mkv");
     ASSERT_TRUE(ffmpeg_run("-f lavfi -i testsrc=size=64x48:rate=10:duration=2 -i '" + wav +
                            "' -map 0:v -map 1:a -c:v mpeg4 -c:a flac '" + with_video + "'"));
@@ -305,7 +316,8 @@ TEST(SoundDecode, PlaysTheAudioStreamOfFilesWithCoverArtOrVideo) {
     }
 }
 
-TEST(SoundDecode, FilesThatAreNotSongsNameTheFileAndWhy) {
+TEST(SoundDecode, FilesThatAreNotSongsNameTheFileAndWhy)
+{
     SoundTempDir dir;
     const std::string empty = dir.file("empty.wav");
     std::ofstream(empty).close();

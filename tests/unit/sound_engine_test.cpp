@@ -16,7 +16,8 @@
 
 using namespace song_synth;
 
-TEST(SoundEngine, SourceReportsFormatSamplesAndLength) {
+TEST(SoundEngine, SourceReportsFormatSamplesAndLength)
+{
     SoundTempDir dir;
     const std::string path = dir.file("song.wav");
     const std::vector<std::int16_t> values = to_s16(render(tone_song(1.5, 300, 0.5, 22050, 2)));
@@ -38,7 +39,8 @@ TEST(SoundEngine, SourceReportsFormatSamplesAndLength) {
     EXPECT_EQ(engine.add_sound_source_from_file(path, StreamMode::no_streaming, false), source);
 }
 
-TEST(SoundEngine, UnreadableFilesThrowNamingTheFile) {
+TEST(SoundEngine, UnreadableFilesThrowNamingTheFile)
+{
     SoundEngine engine;
     try {
         engine.add_sound_source_from_file("/nonexistent/song.mp3", StreamMode::no_streaming, false);
@@ -50,7 +52,8 @@ TEST(SoundEngine, UnreadableFilesThrowNamingTheFile) {
                  PlatformError);
 }
 
-TEST(SoundEngine, PlayAfterRemovingTheSourceReusesItsDecodedSongAndPlays) {
+TEST(SoundEngine, PlayAfterRemovingTheSourceReusesItsDecodedSongAndPlays)
+{
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     SoundTempDir dir;
     const std::string path = dir.file("song.wav");

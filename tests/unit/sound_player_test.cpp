@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <numeric>
+#include <string>
 
 #include "platform/audio_device.h"
 #include "platform/sound_headless.h"
@@ -14,20 +14,21 @@
 namespace {
 
 // A mono ramp song whose every frame is distinct, so the output shows which frames were played.
-std::shared_ptr<const DecodedSong> ramp_song(std::int64_t frames, int rate = 1000, int channels = 1) {
+std::shared_ptr<const DecodedSong> ramp_song(std::int64_t frames, int rate = 1000, int channels = 1)
+{
     auto song = std::make_shared<DecodedSong>();
     song->path = "ramp";
     song->sample_rate = rate;
     song->channel_count = channels;
     for (std::int64_t f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c)
-            song->samples.push_back(static_cast<std::int16_t>((f % 30000) + c * 1000));
+        for (int c = 0; c < channels; ++c) song->samples.push_back(static_cast<std::int16_t>((f % 30000) + c * 1000));
     return song;
 }
 
 }  // namespace
 
-TEST(SoundPlayer, StartsPausedAtZeroAndStandsStillWhilePaused) {
+TEST(SoundPlayer, StartsPausedAtZeroAndStandsStillWhilePaused)
+{
     auto sound = make_headless_sound(ramp_song(5000));
     EXPECT_TRUE(sound->get_is_paused());
     EXPECT_EQ(sound->get_play_position(), 0u);
@@ -37,7 +38,8 @@ TEST(SoundPlayer, StartsPausedAtZeroAndStandsStillWhilePaused) {
     EXPECT_EQ(sound->get_play_length(), 5000u);
 }
 
-TEST(SoundPlayer, AdvancesWithTimeAtSpeedOne) {
+TEST(SoundPlayer, AdvancesWithTimeAtSpeedOne)
+{
     auto sound = make_headless_sound(ramp_song(10000));
     sound->set_is_paused(false);
     EXPECT_FALSE(sound->get_is_paused());
@@ -47,7 +49,8 @@ TEST(SoundPlayer, AdvancesWithTimeAtSpeedOne) {
     EXPECT_EQ(sound->get_play_position(), 1250u);
 }
 
-TEST(SoundPlayer, PauseHoldsThePositionAndResumePlaysOnFromIt) {
+TEST(SoundPlayer, PauseHoldsThePositionAndResumePlaysOnFromIt)
+{
     auto sound = make_headless_sound(ramp_song(10000));
     sound->player().record_headless_output(true);
     sound->set_is_paused(false);
@@ -68,7 +71,8 @@ TEST(SoundPlayer, PauseHoldsThePositionAndResumePlaysOnFromIt) {
     for (int i = 700; i < 800; ++i) EXPECT_EQ(out[i], i - 300);
 }
 
-TEST(SoundPlayer, SeekReadsBackAsSetAndPlaysFromThere) {
+TEST(SoundPlayer, SeekReadsBackAsSetAndPlaysFromThere)
+{
     auto sound = make_headless_sound(ramp_song(10000));
     sound->player().record_headless_output(true);
     sound->set_is_paused(false);
@@ -94,7 +98,8 @@ TEST(SoundPlayer, SeekReadsBackAsSetAndPlaysFromThere) {
     EXPECT_EQ(sound->get_play_position(), 2500u);
 }
 
-TEST(SoundPlayer, SeekPastTheEndFinishesTheSong) {
+TEST(SoundPlayer, SeekPastTheEndFinishesTheSong)
+{
     for (std::uint32_t target : {3000u, 3001u, 4000000000u}) {
         auto sound = make_headless_sound(ramp_song(3000));
         sound->set_is_paused(false);
@@ -115,7 +120,8 @@ TEST(SoundPlayer, SeekPastTheEndFinishesTheSong) {
 
 // Once the song has ended it stays ended: the final screen stands over a still world whatever
 // keys are pressed, and nothing more is heard.
-TEST(SoundPlayer, AFinishedSongIgnoresSeeksPauseAndSpeed) {
+TEST(SoundPlayer, AFinishedSongIgnoresSeeksPauseAndSpeed)
+{
     struct Action {
         const char* name;
         void (*act)(Sound&);
@@ -125,9 +131,14 @@ TEST(SoundPlayer, AFinishedSongIgnoresSeeksPauseAndSpeed) {
         {"seek to the start", [](Sound& s) { s.set_play_position(0); }},
         {"seek past the end again", [](Sound& s) { s.set_play_position(9000); }},
         {"pause", [](Sound& s) { s.set_is_paused(true); }},
-        {"pause and resume", [](Sound& s) { s.set_is_paused(true); s.set_is_paused(false); }},
+        {"pause and resume",
+         [](Sound& s) {
+             s.set_is_paused(true);
+             s.set_is_paused(false);
+         }},
         {"half speed", [](Sound& s) { s.set_playback_speed(0.5f); }},
-        {"everything", [](Sound& s) {
+        {"everything",
+         [](Sound& s) {
              s.set_playback_speed(2.0f);
              s.set_is_paused(true);
              s.set_play_position(500);
@@ -162,7 +173,8 @@ TEST(SoundPlayer, AFinishedSongIgnoresSeeksPauseAndSpeed) {
     }
 }
 
-TEST(SoundPlayer, FinishedOnceTheWholeSongHasPlayed) {
+TEST(SoundPlayer, FinishedOnceTheWholeSongHasPlayed)
+{
     auto sound = make_headless_sound(ramp_song(2000));
     sound->set_is_paused(false);
     advance_headless_sound(*sound, 1999);
@@ -181,7 +193,8 @@ TEST(SoundPlayer, FinishedOnceTheWholeSongHasPlayed) {
     EXPECT_EQ(sound->get_play_position(), 2000u);
 }
 
-TEST(SoundPlayer, SpeedPlaysLikeATape) {
+TEST(SoundPlayer, SpeedPlaysLikeATape)
+{
     struct Case {
         float speed;
         std::uint32_t after_1000_ms;
@@ -204,7 +217,8 @@ TEST(SoundPlayer, SpeedPlaysLikeATape) {
     }
 }
 
-TEST(SoundPlayer, SpeedChangesMidSongKeepThePosition) {
+TEST(SoundPlayer, SpeedChangesMidSongKeepThePosition)
+{
     auto sound = make_headless_sound(ramp_song(20000));
     sound->set_is_paused(false);
     advance_headless_sound(*sound, 1000);
@@ -216,7 +230,8 @@ TEST(SoundPlayer, SpeedChangesMidSongKeepThePosition) {
     EXPECT_EQ(sound->get_play_position(), 3500u);
 }
 
-TEST(SoundPlayer, SpeedsAtOrBelowZeroAreKeptAtASmallFloor) {
+TEST(SoundPlayer, SpeedsAtOrBelowZeroAreKeptAtASmallFloor)
+{
     const float bad[] = {0.0f, -0.1f, -5.0f, std::nanf(""), 0.01f};
     for (float speed : bad) {
         auto sound = make_headless_sound(ramp_song(20000));
@@ -231,7 +246,8 @@ TEST(SoundPlayer, SpeedsAtOrBelowZeroAreKeptAtASmallFloor) {
     EXPECT_EQ(sound->get_playback_speed(), SoundPlayer::max_speed);
 }
 
-TEST(SoundPlayer, ReadAtSixtyHertzEveryStepIsAFrame) {
+TEST(SoundPlayer, ReadAtSixtyHertzEveryStepIsAFrame)
+{
     auto sound = make_headless_sound(ramp_song(44100 * 6, 44100));
     sound->set_is_paused(false);
     double sum = 0;
@@ -247,7 +263,8 @@ TEST(SoundPlayer, ReadAtSixtyHertzEveryStepIsAFrame) {
     EXPECT_NEAR(sum, 5000, 1);
 }
 
-TEST(SoundPlayer, OutputChannelsAreMappedFromTheSong) {
+TEST(SoundPlayer, OutputChannelsAreMappedFromTheSong)
+{
     double now = 0;
     struct Case {
         int song_channels, out_channels;
@@ -263,7 +280,8 @@ TEST(SoundPlayer, OutputChannelsAreMappedFromTheSong) {
     };
     for (const Case& c : cases) {
         auto song = ramp_song(100, 1000, c.song_channels);
-        SoundPlayer player(song, [&now] { return now; }, false);
+        SoundPlayer player(
+            song, [&now] { return now; }, false);
         player.set_output(1000, c.out_channels, 0);
         std::vector<std::int16_t> out(static_cast<std::size_t>(10 * c.out_channels));
         player.mix(out.data(), 10);
@@ -272,10 +290,12 @@ TEST(SoundPlayer, OutputChannelsAreMappedFromTheSong) {
     }
 }
 
-TEST(SoundPlayer, PlaysAtTheSongsPaceOnAnOutputOfAnotherRate) {
+TEST(SoundPlayer, PlaysAtTheSongsPaceOnAnOutputOfAnotherRate)
+{
     double now = 0;
     auto song = ramp_song(4000, 1000);
-    SoundPlayer player(song, [&now] { return now; }, false);
+    SoundPlayer player(
+        song, [&now] { return now; }, false);
     player.set_output(2000, 1, 0);
     std::vector<std::int16_t> out(2000);
     player.mix(out.data(), 2000);
@@ -290,13 +310,15 @@ TEST(SoundPlayer, PlaysAtTheSongsPaceOnAnOutputOfAnotherRate) {
 
 // The output runs at one standard rate with buffers of about 20 ms, whatever the song's own rate:
 // a slow song must not make every resume wait for long buffers. The mixer resamples.
-TEST(SoundPlayer, TheOutputRunsAtAStandardRateWithShortBuffersWhateverTheSongsRate) {
+TEST(SoundPlayer, TheOutputRunsAtAStandardRateWithShortBuffersWhateverTheSongsRate)
+{
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     int first_rate = 0;
     for (int song_rate : {1000, 8000, 22050, 44100, 96000}) {
         SCOPED_TRACE(song_rate);
         double now = 0;
-        auto player = std::make_shared<SoundPlayer>(ramp_song(song_rate, song_rate), [&now] { return now; }, true);
+        auto player = std::make_shared<SoundPlayer>(
+            ramp_song(song_rate, song_rate), [&now] { return now; }, true);
         AudioDevice device(player);
         if (first_rate == 0) first_rate = device.rate();
         EXPECT_EQ(device.rate(), first_rate) << "the output follows the song's rate";
@@ -307,7 +329,8 @@ TEST(SoundPlayer, TheOutputRunsAtAStandardRateWithShortBuffersWhateverTheSongsRa
     }
 }
 
-TEST(SoundPlayer, HeadlessSoundsOfAGivenLength) {
+TEST(SoundPlayer, HeadlessSoundsOfAGivenLength)
+{
     auto sound = make_headless_sound_of_length(2500, 44100, false);
     EXPECT_EQ(sound->get_play_length(), 2500u);
     advance_headless_sound(*sound, 2500);

@@ -25,7 +25,8 @@ using x_session::XInputLock;
 
 const std::string title = "Quenvale - quiet dialog";
 
-std::string read_text(const fs::path& path) {
+std::string read_text(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -40,7 +41,8 @@ struct Outcome {
 
 // Shows the dialog in a child with GSETTINGS_BACKEND set to `backend` and the session bus named by
 // `bus_address` (each unset when absent, and no bus at its usual place), and cancels it.
-Outcome cancelled_dialog(const std::optional<std::string>& backend, const std::optional<std::string>& bus_address) {
+Outcome cancelled_dialog(const std::optional<std::string>& backend, const std::optional<std::string>& bus_address)
+{
     const fs::path dir = fs::temp_directory_path() / ("quenvale_quiet_dialog_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "runtime");
@@ -74,14 +76,16 @@ Outcome cancelled_dialog(const std::optional<std::string>& backend, const std::o
     return outcome;
 }
 
-TEST(FileDialogWithoutASessionBus, SaysNothingOnTheTerminal) {
+TEST(FileDialogWithoutASessionBus, SaysNothingOnTheTerminal)
+{
     XInputLock lock;
     const Outcome outcome = cancelled_dialog(std::nullopt, std::nullopt);
     ASSERT_TRUE(outcome.closed) << outcome.stderr_text;
     EXPECT_EQ(outcome.stderr_text, "");
 }
 
-TEST(FileDialogWithoutASessionBus, KeepsTheUsersOwnSettingsChoice) {
+TEST(FileDialogWithoutASessionBus, KeepsTheUsersOwnSettingsChoice)
+{
     XInputLock lock;
     // Also where a bus is named, which the game takes at its word.
     const struct {

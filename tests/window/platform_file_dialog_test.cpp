@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 using x_session::run;
 using x_session::XInputLock;
 
-std::string dialog_window(const std::string& title, int wait_seconds) {
+std::string dialog_window(const std::string& title, int wait_seconds)
+{
     return run("timeout " + std::to_string(wait_seconds) + " xdotool search --sync --onlyvisible --name '^" + title +
                "$' | head -n 1");
 }
@@ -34,7 +35,8 @@ std::string dialog_window(const std::string& title, int wait_seconds) {
 // Plays the user: waits for the dialog, gives it the focus and runs each xdotool command in turn.
 // Should the dialog still be up a while later, it presses Escape until it goes, so that a failing
 // test fails instead of hanging.
-std::future<bool> answer_dialog(const std::string& title, std::vector<std::string> commands) {
+std::future<bool> answer_dialog(const std::string& title, std::vector<std::string> commands)
+{
     return std::async(std::launch::async, [title, commands] {
         const std::string id = dialog_window(title, 20);
         if (id.empty()) return false;
@@ -47,7 +49,8 @@ std::future<bool> answer_dialog(const std::string& title, std::vector<std::strin
     });
 }
 
-TEST(FileDialog, CancelGivesAnEmptyPathAndLeavesNoWindow) {
+TEST(FileDialog, CancelGivesAnEmptyPathAndLeavesNoWindow)
+{
     XInputLock lock;
     const std::string title = "Quenvale - Open music file";
     const fs::path before = fs::current_path();
@@ -59,7 +62,8 @@ TEST(FileDialog, CancelGivesAnEmptyPathAndLeavesNoWindow) {
     EXPECT_EQ(dialog_window(title, 1), "") << "the dialog is still on the screen";
 }
 
-TEST(FileDialog, ReturnsTheChosenExistingFile) {
+TEST(FileDialog, ReturnsTheChosenExistingFile)
+{
     XInputLock lock;
     const fs::path dir = fs::temp_directory_path() / ("quenvale_dialog_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -77,8 +81,8 @@ TEST(FileDialog, ReturnsTheChosenExistingFile) {
 
     const std::string title = "Quenvale - pick a song";
     // Ctrl+L opens the chooser's location field.
-    auto user = answer_dialog(title, {"key ctrl+l sleep 0.5", "type --delay 30 '" + song.string() + "'",
-                                      "sleep 0.5 key Return"});
+    auto user = answer_dialog(
+        title, {"key ctrl+l sleep 0.5", "type --delay 30 '" + song.string() + "'", "sleep 0.5 key Return"});
     const std::string path = show_open_file_dialog(title);
     ASSERT_TRUE(user.get());
     EXPECT_EQ(path, song.string());

@@ -27,7 +27,8 @@ using x_session::run;
 constexpr int screen_width = 1280, screen_height = 1024;
 
 // Starts a program in the background with extra environment; returns its process id, or -1.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int keep_fd = -1) {
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int keep_fd = -1)
+{
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     for (const std::string& assignment : environment) ::putenv(const_cast<char*>(assignment.c_str()));
@@ -40,7 +41,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     ::_exit(127);
 }
 
-void stop(pid_t& pid) {
+void stop(pid_t& pid)
+{
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
@@ -50,7 +52,8 @@ void stop(pid_t& pid) {
 // An X server of its own with openbox managing it; DISPLAY names it for the rest of the process.
 class OpenboxDesktop : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         home_ = fs::temp_directory_path() / ("quenvale_openbox_" + std::to_string(::getpid()));
         fs::create_directories(home_);
         // The server picks a free display and names it on the pipe.
@@ -71,19 +74,21 @@ public:
         // openbox keeps its settings and cache in the test's own folder.
         const std::string h = home_.string();
         wm_ = spawn({"openbox", "--sm-disable"}, {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/config",
-                                                 "XDG_CACHE_HOME=" + h + "/cache", "XDG_DATA_HOME=" + h + "/data"});
+                                                  "XDG_CACHE_HOME=" + h + "/cache", "XDG_DATA_HOME=" + h + "/data"});
         for (int i = 0; i < 100 && !manager_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(manager_running()) << "openbox did not take over " << display_
                                        << " (scripts/install-deps.sh --test installs it)";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         stop(wm_);
         stop(server_);
         fs::remove_all(home_);
     }
 
 private:
-    static bool manager_running() {
+    static bool manager_running()
+    {
         return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id #") != std::string::npos;
     }
     fs::path home_;
@@ -97,13 +102,15 @@ struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-int field(const std::string& xwininfo, const std::string& name) {
+int field(const std::string& xwininfo, const std::string& name)
+{
     const std::size_t at = xwininfo.find(name);
     return at == std::string::npos ? -1 : std::atoi(xwininfo.c_str() + at + name.size());
 }
 
 // The window manager's frame around the client window: the ancestor that is a child of the root.
-Geometry frame_of(const std::string& client) {
+Geometry frame_of(const std::string& client)
+{
     std::string window = client;
     for (int depth = 0; depth < 10; ++depth) {
         const std::string tree = run("xwininfo -tree -id " + window);
@@ -122,7 +129,8 @@ Geometry frame_of(const std::string& client) {
             field(info, "Width: ") + 2 * border, field(info, "Height: ") + 2 * border};
 }
 
-TEST(WindowManager, TheOuterFrameHasTheGivenSizeAndStandsAtTheCentre) {
+TEST(WindowManager, TheOuterFrameHasTheGivenSizeAndStandsAtTheCentre)
+{
     PlatformSetup setup;
     const struct {
         int width, height;

@@ -16,9 +16,9 @@
 
 #include "platform/display_window.h"
 #include "platform/image.h"
-#include "platform/sprite.h"
 #include "platform/key_codes.h"
 #include "platform/platform_setup.h"
+#include "platform/sprite.h"
 #include "support/x_session.h"
 
 namespace {
@@ -27,7 +27,8 @@ using x_session::run;
 using x_session::XInputLock;
 
 // Processes messages until the condition holds, for at most two seconds.
-bool settles(DisplayWindow& window, const std::function<bool()>& condition) {
+bool settles(DisplayWindow& window, const std::function<bool()>& condition)
+{
     for (int i = 0; i < 200; ++i) {
         window.process_messages();
         if (condition()) return true;
@@ -37,7 +38,8 @@ bool settles(DisplayWindow& window, const std::function<bool()>& condition) {
 }
 
 // The X window of that exact name, waiting up to five seconds for the server to know it.
-std::string find_x_window(DisplayWindow& window, const std::string& name) {
+std::string find_x_window(DisplayWindow& window, const std::string& name)
+{
     window.process_messages();  // sends whatever is still queued for the server
     return run("timeout 5 xdotool search --sync --name '^" + name + "$' | head -n 1");
 }
@@ -50,7 +52,8 @@ protected:
     DisplayWindow window{title, 1024, 768};
 
     std::string x_window() { return find_x_window(window, title); }
-    void focus() {
+    void focus()
+    {
         const std::string id = x_window();
         ASSERT_FALSE(id.empty());
         run("xdotool windowfocus --sync " + id);
@@ -58,7 +61,8 @@ protected:
     }
 };
 
-TEST_F(Window, HasItsTitleAndAFixedClientArea) {
+TEST_F(Window, HasItsTitleAndAFixedClientArea)
+{
     EXPECT_EQ(window.get_title(), title);
     const std::string id = x_window();
     ASSERT_FALSE(id.empty()) << "the X server knows no window of that name";
@@ -76,7 +80,8 @@ TEST_F(Window, HasItsTitleAndAFixedClientArea) {
     EXPECT_EQ(window.get_gc().get_height(), h);
 }
 
-TEST_F(Window, DrawsIntoTheClientArea) {
+TEST_F(Window, DrawsIntoTheClientArea)
+{
     GraphicContext& gc = window.get_gc();
     gc.clear(Colour::ghost_white);
     draw::fill(gc, 10, 20, 30, 40, Colour::red);
@@ -88,7 +93,8 @@ TEST_F(Window, DrawsIntoTheClientArea) {
     window.process_messages();
 }
 
-TEST_F(Window, PicturesLandWhereTheyAreDrawn) {
+TEST_F(Window, PicturesLandWhereTheyAreDrawn)
+{
     GraphicContext& gc = window.get_gc();
     PixelBuffer stripes(8, 8);
     for (int y = 0; y < 8; ++y)
@@ -129,15 +135,15 @@ TEST_F(Window, PicturesLandWhereTheyAreDrawn) {
     EXPECT_EQ(gc.read_pixel(520, 305), 0x000000FFu);
 }
 
-TEST_F(Window, KeyboardFollowsHeldKeysByPhysicalKey) {
+TEST_F(Window, KeyboardFollowsHeldKeysByPhysicalKey)
+{
     focus();
     InputDevice& keyboard = window.get_keyboard();
     run("xdotool keydown Escape");
     EXPECT_TRUE(settles(window, [&] { return keyboard.get_keycode(key_code::escape); }));
     run("xdotool keydown 1 keydown space");
-    EXPECT_TRUE(settles(window, [&] {
-        return keyboard.get_keycode(key_code::digit_1) && keyboard.get_keycode(key_code::space);
-    }));
+    EXPECT_TRUE(settles(
+        window, [&] { return keyboard.get_keycode(key_code::digit_1) && keyboard.get_keycode(key_code::space); }));
     EXPECT_TRUE(keyboard.get_keycode(key_code::escape)) << "still held";
     run("xdotool keyup Escape keyup 1 keyup space");
     EXPECT_TRUE(settles(window, [&] {
@@ -151,7 +157,8 @@ TEST_F(Window, KeyboardFollowsHeldKeysByPhysicalKey) {
     run("xdotool keyup KP_1");
 }
 
-TEST_F(Window, EveryKeyReadsUpWithoutFocus) {
+TEST_F(Window, EveryKeyReadsUpWithoutFocus)
+{
     focus();
     InputDevice& keyboard = window.get_keyboard();
     run("xdotool keydown Left");
@@ -167,7 +174,8 @@ TEST_F(Window, EveryKeyReadsUpWithoutFocus) {
     run("xdotool keyup Left");
 }
 
-TEST_F(Window, MouseIsReadLiveInClientPixels) {
+TEST_F(Window, MouseIsReadLiveInClientPixels)
+{
     int cx = 0, cy = 0;
     window.get_client_position(cx, cy);
     InputDevice& mouse = window.get_mouse();
@@ -184,7 +192,8 @@ TEST_F(Window, MouseIsReadLiveInClientPixels) {
     EXPECT_TRUE(settles(window, [&] { return !mouse.get_keycode(key_code::mouse_left); }));
 }
 
-TEST_F(Window, CloseButtonCallsTheCloseHandler) {
+TEST_F(Window, CloseButtonCallsTheCloseHandler)
+{
     const std::string closer = std::string(QUENVALE_BINARY_DIR) + "/tools/x_close_window/x_close_window";
     if (!std::filesystem::exists(closer)) GTEST_SKIP() << "build the x_close_window tool first";
     int closes = 0;
@@ -196,7 +205,8 @@ TEST_F(Window, CloseButtonCallsTheCloseHandler) {
     EXPECT_EQ(closes, 1) << "one press, one call";
 }
 
-TEST_F(Window, ContextCopiesOutliveTheWindowSafely) {
+TEST_F(Window, ContextCopiesOutliveTheWindowSafely)
+{
     GraphicContext kept;
     {
         DisplayWindow short_lived("Quenvale - brief", 300, 200);

@@ -83,10 +83,11 @@ void bench_song(double minutes)
     }
     const double sample_s = seconds_since(start);
 
-    std::printf("%6.1f min song: envelope %.3f s (%zu entries), curve fit %.3f s (%zu key points), "
-                "%lld curve samples %.3f s; total %.3f s (a bare copy of the song: %.3f s)  [checksum %.3f]\n",
-                minutes, envelope_s, envelope.size(), fit_s, curve.points.size(),
-                static_cast<long long>(samples), sample_s, envelope_s + fit_s + sample_s, copy_s, checksum);
+    std::printf(
+        "%6.1f min song: envelope %.3f s (%zu entries), curve fit %.3f s (%zu key points), "
+        "%lld curve samples %.3f s; total %.3f s (a bare copy of the song: %.3f s)  [checksum %.3f]\n",
+        minutes, envelope_s, envelope.size(), fit_s, curve.points.size(), static_cast<long long>(samples), sample_s,
+        envelope_s + fit_s + sample_s, copy_s, checksum);
 }
 
 void bench_frame()

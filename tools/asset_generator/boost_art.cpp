@@ -17,7 +17,8 @@ constexpr int outline_height = 342;  // from y 118 to 460: room for the full 325
 constexpr int fill_height = 214;
 constexpr double inner_left = 6, inner_right = 38;
 
-void outline(const std::string& data_dir) {
+void outline(const std::string& data_dir)
+{
     Canvas c(meter_width, outline_height);
     cairo_t* cr = c.cr();
     rounded_rectangle(cr, 2, 2, meter_width - 4, outline_height - 4, 12);
@@ -43,7 +44,8 @@ void outline(const std::string& data_dir) {
     c.save_png(data_dir + "boost/outline.png");
 }
 
-void fill(const std::string& data_dir) {
+void fill(const std::string& data_dir)
+{
     Canvas c(meter_width, fill_height);
     cairo_t* cr = c.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, fill_height, 0, 0);
@@ -62,7 +64,8 @@ void fill(const std::string& data_dir) {
     c.save_png(data_dir + "boost/fill.png");
 }
 
-void sheen(const std::string& data_dir) {
+void sheen(const std::string& data_dir)
+{
     Canvas c(meter_width, fill_height);
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, inner_left + 4, 0, 5, fill_height);
@@ -74,7 +77,8 @@ void sheen(const std::string& data_dir) {
     c.save_png(data_dir + "boost/sheen.png");
 }
 
-void marker(const std::string& data_dir) {
+void marker(const std::string& data_dir)
+{
     // 58 x 34: a bright bar across the tube, centred 17 px above the drawn corner (so it sits on
     // the fill's bottom at y 458 when the meter is empty), and a pointer on the right.
     Canvas c(58, 34);
@@ -98,7 +102,8 @@ void marker(const std::string& data_dir) {
 
 }  // namespace
 
-void draw_boost_meter(const std::string& data_dir) {
+void draw_boost_meter(const std::string& data_dir)
+{
     outline(data_dir);
     fill(data_dir);
     marker(data_dir);

@@ -10,31 +10,37 @@
 namespace art {
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {
+      cr_(cairo_create(surface_))
+{
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot create a drawing surface");
 }
 
-Canvas::~Canvas() {
+Canvas::~Canvas()
+{
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
 }
 
-void make_parent_directories(const std::string& path) {
+void make_parent_directories(const std::string& path)
+{
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
 }
 
-void Canvas::save_png(const std::string& path) const {
+void Canvas::save_png(const std::string& path) const
+{
     make_parent_directories(path);
     cairo_surface_flush(surface_);
     if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path);
 }
 
-void Canvas::save_jpeg(const std::string& path, int quality) const {
+void Canvas::save_jpeg(const std::string& path, int quality) const
+{
     make_parent_directories(path);
     cairo_surface_flush(surface_);
     FILE* file = std::fopen(path.c_str(), "wb");

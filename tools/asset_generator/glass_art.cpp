@@ -30,7 +30,8 @@ struct Shard {
     double seed_angle;
 };
 
-void pane_fill(cairo_t* cr, double alpha) {
+void pane_fill(cairo_t* cr, double alpha)
+{
     cairo_pattern_t* g = cairo_pattern_create_linear(pane_left, pane_top, pane_right, pane_bottom);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.85, 0.97, 1, 0.75 * alpha);
     cairo_pattern_add_color_stop_rgba(g, 0.5, palette::glass.r, palette::glass.g, palette::glass.b, 0.55 * alpha);
@@ -40,7 +41,8 @@ void pane_fill(cairo_t* cr, double alpha) {
     cairo_pattern_destroy(g);
 }
 
-void caps(cairo_t* cr, double alpha) {
+void caps(cairo_t* cr, double alpha)
+{
     // Planes float at the height the music gives them, so the pane has no stand: a violet cap
     // at each end holds the glass.
     rounded_rectangle(cr, pane_left - 5, pane_top - 6, pane_right - pane_left + 10, 12, 5);
@@ -49,7 +51,8 @@ void caps(cairo_t* cr, double alpha) {
     fill_outlined(cr, hex(0x8d7bd6), 2.5, alpha);
 }
 
-void intact(cairo_t* cr) {
+void intact(cairo_t* cr)
+{
     rounded_rectangle(cr, pane_left, pane_top, pane_right - pane_left, pane_bottom - pane_top, 6);
     pane_fill(cr, 1);
     set_colour(cr, palette::ink);
@@ -82,18 +85,22 @@ void intact(cairo_t* cr) {
     caps(cr, 1);
 }
 
-void shard_path(cairo_t* cr, const Shard& s) {
+void shard_path(cairo_t* cr, const Shard& s)
+{
     for (int i = 0; i < s.corners; ++i) {
         const double a = s.seed_angle + i * 2 * M_PI / s.corners;
         const double r = s.r * (0.6 + 0.4 * std::fabs(std::sin(a * 3.1 + s.seed_angle)));
         const double x = r * std::cos(a), y = r * std::sin(a) * 1.4;
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
 
-void shattered(cairo_t* cr, int stage) {
+void shattered(cairo_t* cr, int stage)
+{
     // Stage 1 shows the pane cracking with a burst of sparkle; stages 2 to 4 fling the pieces
     // forward and down, fading as they go.
     const double t = stage - 1;  // 0..3
@@ -154,11 +161,14 @@ void shattered(cairo_t* cr, int stage) {
 
 }  // namespace
 
-void draw_glass_frames(const std::string& data_dir) {
+void draw_glass_frames(const std::string& data_dir)
+{
     for (int n = 0; n < 5; ++n) {
         Canvas c(size, size);
-        if (n == 0) intact(c.cr());
-        else shattered(c.cr(), n);
+        if (n == 0)
+            intact(c.cr());
+        else
+            shattered(c.cr(), n);
         c.save_png(data_dir + "glass/glass" + std::to_string(n) + ".png");
     }
 }

@@ -17,9 +17,9 @@
 namespace art {
 namespace {
 
-constexpr int loop = 2048;   // the meadow's period in song pixels
+constexpr int loop = 2048;  // the meadow's period in song pixels
 constexpr int band_width = 1024;
-constexpr int extra = 2;     // columns a strip may read past 1024
+constexpr int extra = 2;  // columns a strip may read past 1024
 constexpr int rows = 512;
 
 double wave(double x, int cycles, double phase) { return std::sin(x * 2 * M_PI * cycles / loop + phase); }
@@ -27,7 +27,8 @@ double wave(double x, int cycles, double phase) { return std::sin(x * 2 * M_PI *
 // How far the meadow has turned from band A's look (0, at A's middle) to band B's (1, at B's).
 double sunniness(double x) { return 0.5 - 0.5 * std::cos(2 * M_PI * (x - band_width / 2.0) / loop); }
 
-cairo_pattern_t* depth_gradient(bool sunny) {
+cairo_pattern_t* depth_gradient(bool sunny)
+{
     // Green nearly all the way down, brightest in the top rows (the crests of high hills),
     // so every hill reads as a grassy slope; only the lowest rows turn to earth.
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, rows);
@@ -46,11 +47,13 @@ cairo_pattern_t* depth_gradient(bool sunny) {
 // Calls draw(x) at x and at its copies one loop to either side, so that details near either end
 // of the loop carry on across it.
 template <typename Draw>
-void wrapped(double x, Draw draw) {
+void wrapped(double x, Draw draw)
+{
     for (double shift : {-static_cast<double>(loop), 0.0, static_cast<double>(loop)}) draw(x + shift);
 }
 
-void meadow(cairo_t* cr) {
+void meadow(cairo_t* cr)
+{
     cairo_pattern_t* fresh = depth_gradient(false);
     cairo_set_source(cr, fresh);
     cairo_paint(cr);
@@ -71,8 +74,7 @@ void meadow(cairo_t* cr) {
     for (int i = 0; i < 5; ++i) {
         const double y0 = 40 + i * 85;
         cairo_move_to(cr, 0, y0);
-        for (int x = 0; x <= loop; x += 4)
-            cairo_line_to(cr, x, y0 + 10 * wave(x, 5 + 2 * i, i) + 4 * wave(x, 21, i));
+        for (int x = 0; x <= loop; x += 4) cairo_line_to(cr, x, y0 + 10 * wave(x, 5 + 2 * i, i) + 4 * wave(x, 21, i));
         for (int x = loop; x >= 0; x -= 4)
             cairo_line_to(cr, x, y0 + 22 + 10 * wave(x, 5 + 2 * i, i + 0.4) + 4 * wave(x, 21, i));
         cairo_close_path(cr);
@@ -127,7 +129,8 @@ void meadow(cairo_t* cr) {
 
 }  // namespace
 
-void draw_hill_texture(const std::string& data_dir) {
+void draw_hill_texture(const std::string& data_dir)
+{
     Canvas whole(loop, rows);
     meadow(whole.cr());
     cairo_surface_flush(whole.surface());

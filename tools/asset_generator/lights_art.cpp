@@ -13,7 +13,8 @@ namespace {
 
 constexpr int light_size = 364;
 
-void backdrop(const std::string& data_dir) {
+void backdrop(const std::string& data_dir)
+{
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 768);
@@ -49,7 +50,8 @@ void backdrop(const std::string& data_dir) {
     c.save_jpeg(data_dir + "backgrounds/lights-purple.jpg", 92);
 }
 
-void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha) {
+void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha)
+{
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
     cairo_pattern_add_color_stop_rgba(g, 0.15, colour.r, colour.g, colour.b, alpha * 0.9);
@@ -61,7 +63,8 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha)
     cairo_pattern_destroy(g);
 }
 
-void lights(const std::string& data_dir) {
+void lights(const std::string& data_dir)
+{
     const double c0 = light_size / 2.0;
     {  // first stage: a soft lilac orb
         Canvas c(light_size, light_size);
@@ -88,7 +91,8 @@ void lights(const std::string& data_dir) {
     }
 }
 
-void wisps(const std::string& data_dir) {
+void wisps(const std::string& data_dir)
+{
     const Rgb colours[] = {palette::mint, hex(0x9ad0ff), palette::purple_glow, palette::pink, hex(0xfff0a0)};
     for (int n = 0; n < 5; ++n) {
         Canvas c(1024, 768);
@@ -113,7 +117,8 @@ void wisps(const std::string& data_dir) {
 
 }  // namespace
 
-void draw_lights(const std::string& data_dir) {
+void draw_lights(const std::string& data_dir)
+{
     backdrop(data_dir);
     lights(data_dir);
     wisps(data_dir);

@@ -5,7 +5,8 @@
 
 #include "tools/asset_generator/art.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <data-directory>\n", argv[0]);
         return 2;

@@ -10,7 +10,8 @@
 namespace art {
 namespace {
 
-void cloud_button(const std::string& data_dir, const std::string& base, const char* word, bool hover) {
+void cloud_button(const std::string& data_dir, const std::string& base, const char* word, bool hover)
+{
     Canvas c(230, 153);
     cairo_t* cr = c.cr();
     if (hover) {
@@ -29,8 +30,8 @@ void cloud_button(const std::string& data_dir, const std::string& base, const ch
     }
     // A little smaller in its normal state, so the hover image seems to swell under the pointer.
     const double inset = hover ? 8 : 16;
-    draw_cloud(cr, inset, inset + 6, 230 - 2 * inset, 153 - 2 * inset - 10, 90,
-               hover ? hex(0xfff6c9) : palette::white, hover ? hex(0xffd98a) : palette::cloud_shade, 3.5);
+    draw_cloud(cr, inset, inset + 6, 230 - 2 * inset, 153 - 2 * inset - 10, 90, hover ? hex(0xfff6c9) : palette::white,
+               hover ? hex(0xffd98a) : palette::cloud_shade, 3.5);
     TextStyle style;
     style.size = hover ? 34 : 31;
     style.fill = hover ? palette::pimber_orange : hex(0x5fb8f0);
@@ -39,7 +40,8 @@ void cloud_button(const std::string& data_dir, const std::string& base, const ch
     c.save_png(data_dir + base + (hover ? "1" : "0") + ".png");
 }
 
-void bubble(const std::string& data_dir, bool hover) {
+void bubble(const std::string& data_dir, bool hover)
+{
     Canvas c(82, 83);
     cairo_t* cr = c.cr();
     const double cx = 45, cy = 38, r = hover ? 32 : 29;
@@ -68,7 +70,8 @@ void bubble(const std::string& data_dir, bool hover) {
 
 }  // namespace
 
-void draw_menu_buttons(const std::string& data_dir) {
+void draw_menu_buttons(const std::string& data_dir)
+{
     const struct {
         const char* base;
         const char* word;

@@ -6,7 +6,8 @@ namespace art {
 
 void set_colour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void fill_outlined(cairo_t* cr, Rgb fill, double line_width, double alpha) {
+void fill_outlined(cairo_t* cr, Rgb fill, double line_width, double alpha)
+{
     set_colour(cr, fill, alpha);
     cairo_fill_preserve(cr);
     set_colour(cr, palette::ink, alpha);
@@ -16,7 +17,8 @@ void fill_outlined(cairo_t* cr, Rgb fill, double line_width, double alpha) {
     cairo_stroke(cr);
 }
 
-void rounded_rectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
+void rounded_rectangle(cairo_t* cr, double x, double y, double w, double h, double r)
+{
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
@@ -25,7 +27,8 @@ void rounded_rectangle(cairo_t* cr, double x, double y, double w, double h, doub
     cairo_close_path(cr);
 }
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
@@ -34,13 +37,16 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void draw_cloud(cairo_t* cr, double x, double y, double w, double h, std::uint32_t seed, Rgb fill,
-                Rgb shade, double rim_width, double alpha) {
+void draw_cloud(cairo_t* cr, double x, double y, double w, double h, std::uint32_t seed, Rgb fill, Rgb shade,
+                double rim_width, double alpha)
+{
     // Overlapping circles along a flat base: big in the middle, smaller towards the ends.
     // Painting all of them in the rim colour first, a little larger, outlines their union.
     Scatter s(seed);
     const int bumps = 3 + static_cast<int>(w / 70);
-    struct Puff { double cx, cy, r; };
+    struct Puff {
+        double cx, cy, r;
+    };
     Puff puffs[32];
     int count = 0;
     for (int i = 0; i < bumps && count < 32; ++i) {
@@ -69,8 +75,7 @@ void draw_cloud(cairo_t* cr, double x, double y, double w, double h, std::uint32
         if (pass == 0) {  // a flat base under the puffs
             set_colour(cr, palette::ink);
             rounded_rectangle(cr, puffs[0].cx - rim_width, y + h - h * 0.3 - rim_width,
-                              puffs[count - 1].cx - puffs[0].cx + 2 * rim_width, h * 0.3 + 2 * rim_width,
-                              h * 0.15);
+                              puffs[count - 1].cx - puffs[0].cx + 2 * rim_width, h * 0.3 + 2 * rim_width, h * 0.15);
             cairo_fill(cr);
         } else if (pass == 1) {
             set_colour(cr, shade);
@@ -82,7 +87,8 @@ void draw_cloud(cairo_t* cr, double x, double y, double w, double h, std::uint32
     cairo_paint_with_alpha(cr, alpha);
 }
 
-void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha) {
+void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha)
+{
     cairo_move_to(cr, x, y - r);
     cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
     cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
@@ -93,13 +99,15 @@ void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha
     cairo_fill(cr);
 }
 
-static void select_font(cairo_t* cr, const TextStyle& style) {
+static void select_font(cairo_t* cr, const TextStyle& style)
+{
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, style.size);
 }
 
-double text_width(cairo_t* cr, const std::string& text, const TextStyle& style) {
+double text_width(cairo_t* cr, const std::string& text, const TextStyle& style)
+{
     cairo_save(cr);
     select_font(cr, style);
     cairo_text_extents_t e;
@@ -108,7 +116,8 @@ double text_width(cairo_t* cr, const std::string& text, const TextStyle& style) 
     return e.x_advance;
 }
 
-void draw_text(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
+void draw_text(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style)
+{
     cairo_save(cr);
     select_font(cr, style);
     cairo_move_to(cr, x, y);
@@ -124,11 +133,13 @@ void draw_text(cairo_t* cr, const std::string& text, double x, double y, const T
     cairo_restore(cr);
 }
 
-void draw_text_centred(cairo_t* cr, const std::string& text, double cx, double y, const TextStyle& style) {
+void draw_text_centred(cairo_t* cr, const std::string& text, double cx, double y, const TextStyle& style)
+{
     draw_text(cr, text, cx - text_width(cr, text, style) / 2, y, style);
 }
 
-double Scatter::next() {
+double Scatter::next()
+{
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;

@@ -10,9 +10,7 @@ namespace art {
 struct Rgb {
     double r, g, b;
 };
-constexpr Rgb hex(std::uint32_t v) {
-    return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
-}
+constexpr Rgb hex(std::uint32_t v) { return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0}; }
 
 namespace palette {
 constexpr Rgb ink = hex(0x2d2a4a);

@@ -33,17 +33,19 @@ struct Pose {
     Eye eye = Eye::open;
     bool mouth_open = false;
     Point front_shoulder{8, 7}, back_shoulder{-2, 6};  // in body coordinates
-    double whole_turn = 0;  // rotation of the whole creature about the pivot
-    bool membrane = false;  // glide flaps between hands and feet
+    double whole_turn = 0;                             // rotation of the whole creature about the pivot
+    bool membrane = false;                             // glide flaps between hands and feet
     double membrane_ripple = 0;
 };
 
-Point body_to_frame(const Pose& p, double bx, double by) {
+Point body_to_frame(const Pose& p, double bx, double by)
+{
     const double c = std::cos(p.tilt), s = std::sin(p.tilt);
     return {p.body_x + bx * c - by * s, p.body_y + bx * s + by * c};
 }
 
-void limb(cairo_t* cr, Point from, Point to, Rgb colour, double thickness) {
+void limb(cairo_t* cr, Point from, Point to, Rgb colour, double thickness)
+{
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     set_colour(cr, palette::ink);
     cairo_set_line_width(cr, thickness + 5);
@@ -57,66 +59,72 @@ void limb(cairo_t* cr, Point from, Point to, Rgb colour, double thickness) {
     cairo_stroke(cr);
 }
 
-void foot(cairo_t* cr, Point at, Rgb colour) {
+void foot(cairo_t* cr, Point at, Rgb colour)
+{
     ellipse(cr, at.x + 2, at.y, 9, 4.8);
     fill_outlined(cr, colour, 2.5);
 }
 
-void hand(cairo_t* cr, Point at, Rgb colour) {
+void hand(cairo_t* cr, Point at, Rgb colour)
+{
     cairo_arc(cr, at.x, at.y, 4.5, 0, tau);
     fill_outlined(cr, colour, 2.5);
 }
 
-void draw_eye(cairo_t* cr, Eye eye) {
+void draw_eye(cairo_t* cr, Eye eye)
+{
     // In body coordinates, the eye sits forward and a little up.
     const double ex = 10, ey = -6;
     switch (eye) {
-        case Eye::open:
-            ellipse(cr, ex, ey, 6.5, 8);
-            fill_outlined(cr, palette::white, 2.2);
-            cairo_arc(cr, ex + 2, ey + 1, 3.8, 0, tau);
-            set_colour(cr, palette::ink);
-            cairo_fill(cr);
-            cairo_arc(cr, ex + 3.2, ey - 0.6, 1.4, 0, tau);
-            set_colour(cr, palette::white);
-            cairo_fill(cr);
-            break;
-        case Eye::determined:
-            ellipse(cr, ex, ey + 1, 6.5, 6);
-            fill_outlined(cr, palette::white, 2.2);
-            cairo_arc(cr, ex + 2.5, ey + 2, 3.4, 0, tau);
-            set_colour(cr, palette::ink);
-            cairo_fill(cr);
-            // a slanted brow pressing the eye down: full of intent
-            set_colour(cr, palette::ink);
-            cairo_set_line_width(cr, 3.2);
-            cairo_move_to(cr, ex - 7, ey - 8);
-            cairo_line_to(cr, ex + 8, ey - 3);
-            cairo_stroke(cr);
-            break;
-        case Eye::happy:
-            set_colour(cr, palette::ink);
-            cairo_set_line_width(cr, 3);
-            cairo_arc(cr, ex, ey + 2, 5.5, M_PI * 1.1, M_PI * 1.9);
-            cairo_stroke(cr);
-            break;
-        case Eye::dizzy:
-            ellipse(cr, ex, ey, 6.5, 7.5);
-            fill_outlined(cr, palette::white, 2.2);
-            set_colour(cr, palette::ink);
-            cairo_set_line_width(cr, 1.6);
-            for (double a = 0; a < 3.4 * M_PI; a += 0.15) {
-                const double r = 0.6 + a * 0.45;
-                const double x = ex + r * std::cos(a), y = ey + r * std::sin(a);
-                if (a == 0) cairo_move_to(cr, x, y);
-                else cairo_line_to(cr, x, y);
-            }
-            cairo_stroke(cr);
-            break;
+    case Eye::open:
+        ellipse(cr, ex, ey, 6.5, 8);
+        fill_outlined(cr, palette::white, 2.2);
+        cairo_arc(cr, ex + 2, ey + 1, 3.8, 0, tau);
+        set_colour(cr, palette::ink);
+        cairo_fill(cr);
+        cairo_arc(cr, ex + 3.2, ey - 0.6, 1.4, 0, tau);
+        set_colour(cr, palette::white);
+        cairo_fill(cr);
+        break;
+    case Eye::determined:
+        ellipse(cr, ex, ey + 1, 6.5, 6);
+        fill_outlined(cr, palette::white, 2.2);
+        cairo_arc(cr, ex + 2.5, ey + 2, 3.4, 0, tau);
+        set_colour(cr, palette::ink);
+        cairo_fill(cr);
+        // a slanted brow pressing the eye down: full of intent
+        set_colour(cr, palette::ink);
+        cairo_set_line_width(cr, 3.2);
+        cairo_move_to(cr, ex - 7, ey - 8);
+        cairo_line_to(cr, ex + 8, ey - 3);
+        cairo_stroke(cr);
+        break;
+    case Eye::happy:
+        set_colour(cr, palette::ink);
+        cairo_set_line_width(cr, 3);
+        cairo_arc(cr, ex, ey + 2, 5.5, M_PI * 1.1, M_PI * 1.9);
+        cairo_stroke(cr);
+        break;
+    case Eye::dizzy:
+        ellipse(cr, ex, ey, 6.5, 7.5);
+        fill_outlined(cr, palette::white, 2.2);
+        set_colour(cr, palette::ink);
+        cairo_set_line_width(cr, 1.6);
+        for (double a = 0; a < 3.4 * M_PI; a += 0.15) {
+            const double r = 0.6 + a * 0.45;
+            const double x = ex + r * std::cos(a), y = ey + r * std::sin(a);
+            if (a == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+        break;
     }
 }
 
-void draw_body(cairo_t* cr, const Pose& p) {
+void draw_body(cairo_t* cr, const Pose& p)
+{
     cairo_save(cr);
     cairo_translate(cr, p.body_x, p.body_y);
     cairo_rotate(cr, p.tilt);
@@ -196,7 +204,8 @@ void draw_body(cairo_t* cr, const Pose& p) {
     cairo_restore(cr);
 }
 
-void draw_pimber(cairo_t* cr, const Pose& p) {
+void draw_pimber(cairo_t* cr, const Pose& p)
+{
     cairo_save(cr);
     cairo_translate(cr, pivot_x, pivot_y);
     cairo_rotate(cr, p.whole_turn);
@@ -237,14 +246,16 @@ void draw_pimber(cairo_t* cr, const Pose& p) {
 }
 
 // Foot on a run cycle: back along the ground, then lifted forward through the air.
-Point run_foot(double phase, double centre_x, double stride, double lift) {
+Point run_foot(double phase, double centre_x, double stride, double lift)
+{
     const double x = centre_x - stride * std::cos(phase);
     const double s = std::sin(phase);
     const double y = ground_y - 4.5 - (s > 0 ? lift * s : 0);
     return {x, y};
 }
 
-Pose running_pose(int n) {
+Pose running_pose(int n)
+{
     const double phase = tau * n / 8;
     Pose p;
     p.body_y = 89 - 2.5 * std::cos(2 * phase);
@@ -258,7 +269,8 @@ Pose running_pose(int n) {
     return p;
 }
 
-Pose boosting_pose(int n) {
+Pose boosting_pose(int n)
+{
     const double phase = tau * n / 8;
     Pose p;
     p.body_x = 72;
@@ -277,7 +289,8 @@ Pose boosting_pose(int n) {
     return p;
 }
 
-Pose charging_pose(int n) {
+Pose charging_pose(int n)
+{
     const double phase = tau * n / 8;
     Pose p;
     p.body_x = 68;
@@ -295,7 +308,8 @@ Pose charging_pose(int n) {
     return p;
 }
 
-Pose gliding_pose(int n) {
+Pose gliding_pose(int n)
+{
     // Spread out like a flying squirrel: arms flung up and out, legs trailing, flaps between.
     const double phase = tau * n / 8;
     Pose p;
@@ -318,11 +332,12 @@ Pose gliding_pose(int n) {
     return p;
 }
 
-Pose tumbling_pose(int n) {
+Pose tumbling_pose(int n)
+{
     Pose p;
     const double t = n / 7.0;
-    p.whole_turn = tau * n / 8;                   // one forward roll over the eight frames
-    p.body_y = 90 - 10 * std::sin(t * M_PI);      // bounced up by the crash, then down again
+    p.whole_turn = tau * n / 8;               // one forward roll over the eight frames
+    p.body_y = 90 - 10 * std::sin(t * M_PI);  // bounced up by the crash, then down again
     const double flail = std::sin(n * 2.1);
     p.front_foot = {88 + 6 * flail, 112};
     p.back_foot = {50 - 5 * flail, 114};
@@ -335,7 +350,8 @@ Pose tumbling_pose(int n) {
     return p;
 }
 
-void speed_lines(cairo_t* cr, int n) {
+void speed_lines(cairo_t* cr, int n)
+{
     Scatter s(7);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 6; ++i) {
@@ -362,7 +378,8 @@ void speed_lines(cairo_t* cr, int n) {
     }
 }
 
-void charge_glow(cairo_t* cr, int n, bool in_front) {
+void charge_glow(cairo_t* cr, int n, bool in_front)
+{
     const double pulse = 0.5 + 0.5 * std::sin(tau * n / 8);
     if (!in_front) {
         // A flattened halo round the crouching body; it fades out before the frame's edges, so
@@ -390,7 +407,8 @@ void charge_glow(cairo_t* cr, int n, bool in_front) {
     }
 }
 
-void crash_effects(cairo_t* cr, int n) {
+void crash_effects(cairo_t* cr, int n)
+{
     if (n < 4) {  // dust where the pimber hit the ground
         for (int i = 0; i < 4; ++i) {
             const double spread = (n + 1) * 6.0;
@@ -413,11 +431,13 @@ void crash_effects(cairo_t* cr, int n) {
     }
 }
 
-void save_animation(const std::string& dir, const std::string& name, int n, const Canvas& c) {
+void save_animation(const std::string& dir, const std::string& name, int n, const Canvas& c)
+{
     c.save_png(dir + "pimber/" + name + "/" + std::to_string(n + 1) + ".png");
 }
 
-void draw_trail(const std::string& data_dir) {
+void draw_trail(const std::string& data_dir)
+{
     // The streak behind a boosting pimber: its draw point is pixel (256, 128), where the feet are,
     // and it trails back at body height, ending just short of the body so it never covers it.
     for (int n = 0; n < 8; ++n) {
@@ -461,7 +481,8 @@ void draw_trail(const std::string& data_dir) {
 
 }  // namespace
 
-void draw_pimber_animations(const std::string& data_dir) {
+void draw_pimber_animations(const std::string& data_dir)
+{
     for (int n = 0; n < 8; ++n) {
         {
             Canvas c(frame_size, frame_size);

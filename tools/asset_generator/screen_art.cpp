@@ -15,7 +15,8 @@ namespace {
 
 class Picture {
 public:
-    explicit Picture(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {
+    explicit Picture(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str()))
+    {
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + path);
     }
     ~Picture() { cairo_surface_destroy(surface_); }
@@ -28,8 +29,8 @@ private:
 };
 
 // Draws a picture with its pixel (ax, ay) at (x, y), scaled and turned about that pixel.
-void place(cairo_t* cr, const Picture& p, double ax, double ay, double x, double y, double scale = 1,
-           double angle = 0) {
+void place(cairo_t* cr, const Picture& p, double ax, double ay, double x, double y, double scale = 1, double angle = 0)
+{
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
@@ -45,7 +46,8 @@ void place(cairo_t* cr, const Picture& p, double ax, double ay, double x, double
 constexpr double glass_point_x = 90, glass_point_y = 256 - 75;
 
 // The day sky with its two layers, as the game shows it at the start of a song.
-void sky(cairo_t* cr, const std::string& data_dir) {
+void sky(cairo_t* cr, const std::string& data_dir)
+{
     Picture background(data_dir + "backgrounds/0.png");
     Picture clouds(data_dir + "clouds.png");
     Picture sea(data_dir + "sea.png");
@@ -55,7 +57,8 @@ void sky(cairo_t* cr, const std::string& data_dir) {
 }
 
 // Ground the way the game draws it: each column shows the lowest rows of the hill texture.
-void ground(cairo_t* cr, const std::string& data_dir, const std::function<double(double)>& ground_y) {
+void ground(cairo_t* cr, const std::string& data_dir, const std::function<double(double)>& ground_y)
+{
     Picture hill(data_dir + "hill.png");
     for (int x = 0; x < 1024; ++x) {
         const double top = std::floor(ground_y(x));
@@ -69,9 +72,9 @@ void ground(cairo_t* cr, const std::string& data_dir, const std::function<double
     }
 }
 
-void title_letters(cairo_t* cr, const char* word, double x, double y, double size) {
-    const Rgb colours[] = {palette::pimber_orange, palette::pink, palette::sun_yellow, palette::mint,
-                           hex(0x7fd4ff)};
+void title_letters(cairo_t* cr, const char* word, double x, double y, double size)
+{
+    const Rgb colours[] = {palette::pimber_orange, palette::pink, palette::sun_yellow, palette::mint, hex(0x7fd4ff)};
     TextStyle style;
     style.size = size;
     style.rim_width = size / 7;
@@ -87,7 +90,8 @@ void title_letters(cairo_t* cr, const char* word, double x, double y, double siz
     }
 }
 
-void title_screen(const std::string& data_dir) {
+void title_screen(const std::string& data_dir)
+{
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
     sky(cr, data_dir);
@@ -111,7 +115,8 @@ void title_screen(const std::string& data_dir) {
 }
 
 // The tutorial picture: one landscape that shows every move, each where its bubble points.
-void tutorial_picture(const std::string& data_dir) {
+void tutorial_picture(const std::string& data_dir)
+{
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
     sky(cr, data_dir);
@@ -120,10 +125,10 @@ void tutorial_picture(const std::string& data_dir) {
         return a + (b - a) * t * t * (3 - 2 * t);
     };
     auto ground_y = [&](double x) {
-        if (x < 300) return 500.0;                                   // flat start: charging
-        if (x < 560) return smooth(500, 380, (x - 300) / 260);       // the hill to take off from
-        if (x < 600) return 380.0 + (x - 560) * 0.1;                 // its crest
-        if (x < 840) return smooth(384, 504, (x - 600) / 240);       // the down slope to land on
+        if (x < 300) return 500.0;                              // flat start: charging
+        if (x < 560) return smooth(500, 380, (x - 300) / 260);  // the hill to take off from
+        if (x < 600) return 380.0 + (x - 560) * 0.1;            // its crest
+        if (x < 840) return smooth(384, 504, (x - 600) / 240);  // the down slope to land on
         return 504.0;
     };
     ground(cr, data_dir, ground_y);
@@ -147,12 +152,12 @@ void tutorial_picture(const std::string& data_dir) {
     Picture running(data_dir + "pimber/running/1.png");
     Picture glass(data_dir + "glass/glass0.png");
     const double s = 1.4;
-    place(cr, charging, 70, 122, 175, ground_y(175), s);                       // charge bubble (147, 353)
-    place(cr, glass, glass_point_x, glass_point_y, 340, ground_y(340));        // glass bubble (315, 277)
+    place(cr, charging, 70, 122, 175, ground_y(175), s);                 // charge bubble (147, 353)
+    place(cr, glass, glass_point_x, glass_point_y, 340, ground_y(340));  // glass bubble (315, 277)
     const double slope = std::atan2(ground_y(495) - ground_y(475), 20);
-    place(cr, boosting, 70, 122, 485, ground_y(485), s, slope);                // take-off bubble (481, 260)
-    place(cr, gliding, 70, 90, 655, 200, s, -0.35);                            // steer bubble (613, 85)
-    place(cr, tumbling, 70, 90, 805, 232, s, 2.2);                             // flip bubble (768, 118)
+    place(cr, boosting, 70, 122, 485, ground_y(485), s, slope);  // take-off bubble (481, 260)
+    place(cr, gliding, 70, 90, 655, 200, s, -0.35);              // steer bubble (613, 85)
+    place(cr, tumbling, 70, 90, 805, 232, s, 2.2);               // flip bubble (768, 118)
     // a curled arrow round the flipping pimber
     set_colour(cr, palette::sun_yellow);
     cairo_set_line_width(cr, 5);
@@ -173,12 +178,13 @@ void tutorial_picture(const std::string& data_dir) {
     TextStyle points;
     points.size = 26;
     points.fill = hex(0x7be05a);
-    draw_text(cr, "+200", 700, 500, points);                                   // down-slope bubble (689, 371)
-    place(cr, running, 70, 122, 950, ground_y(950), s);                        // landing bubble (914, 279)
+    draw_text(cr, "+200", 700, 500, points);             // down-slope bubble (689, 371)
+    place(cr, running, 70, 122, 950, ground_y(950), s);  // landing bubble (914, 279)
     c.save_png(data_dir + "menu/infobase.png");
 }
 
-void key_cap(cairo_t* cr, double x, double y, double w, double h, bool lit) {
+void key_cap(cairo_t* cr, double x, double y, double w, double h, bool lit)
+{
     rounded_rectangle(cr, x, y + 5, w, h, 9);
     fill_outlined(cr, hex(0x9aa0c8), 3);
     rounded_rectangle(cr, x, y, w, h, 9);
@@ -188,7 +194,8 @@ void key_cap(cairo_t* cr, double x, double y, double w, double h, bool lit) {
     cairo_fill(cr);
 }
 
-void space_bar(const std::string& data_dir) {
+void space_bar(const std::string& data_dir)
+{
     Canvas c(300, 90);
     cairo_t* cr = c.cr();
     key_cap(cr, 4, 4, 292, 74, true);
@@ -200,7 +207,8 @@ void space_bar(const std::string& data_dir) {
     c.save_png(data_dir + "menu/space_bar.png");
 }
 
-void arrow(cairo_t* cr, double cx, double cy, double angle) {
+void arrow(cairo_t* cr, double cx, double cy, double angle)
+{
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
@@ -214,7 +222,8 @@ void arrow(cairo_t* cr, double cx, double cy, double angle) {
     cairo_restore(cr);
 }
 
-void arrow_keys(const std::string& data_dir) {
+void arrow_keys(const std::string& data_dir)
+{
     // Left and right turn the pimber in the air; up and down are shown for the shape of the keys.
     // Drawn at (759, 5), the keys end above row 92 of the screen, where the flip bubble's text
     // begins.
@@ -232,7 +241,8 @@ void arrow_keys(const std::string& data_dir) {
     c.save_png(data_dir + "menu/arrow_keys.png");
 }
 
-void credits_screen(const std::string& data_dir) {
+void credits_screen(const std::string& data_dir)
+{
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
     sky(cr, data_dir);
@@ -273,7 +283,8 @@ void credits_screen(const std::string& data_dir) {
 
 }  // namespace
 
-void draw_menu_screens(const std::string& data_dir) {
+void draw_menu_screens(const std::string& data_dir)
+{
     title_screen(data_dir);
     tutorial_picture(data_dir);
     space_bar(data_dir);

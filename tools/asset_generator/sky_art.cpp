@@ -13,7 +13,8 @@ namespace {
 
 constexpr double loop_width = 2048;
 
-void background(const std::string& data_dir) {
+void background(const std::string& data_dir)
+{
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 768);
@@ -69,7 +70,8 @@ void background(const std::string& data_dir) {
 
 // Far layer: a bank of soft clouds whose tops roll along the middle of the band; the band is
 // drawn from y 276 down, so the bank's tops show above the hills and sea.
-void cloud_layer(const std::string& data_dir) {
+void cloud_layer(const std::string& data_dir)
+{
     Canvas c(2048, 512);
     cairo_t* cr = c.cr();
     for (int pass = 0; pass < 2; ++pass) {
@@ -97,7 +99,8 @@ void cloud_layer(const std::string& data_dir) {
 
 // Mid layer: the sea, its horizon a third of the way down the band, with bands of waves and
 // sparkles; transparent above the horizon.
-void sea_layer(const std::string& data_dir) {
+void sea_layer(const std::string& data_dir)
+{
     Canvas c(2048, 512);
     cairo_t* cr = c.cr();
     const double horizon = 250;
@@ -144,7 +147,8 @@ void sea_layer(const std::string& data_dir) {
     c.save_png(data_dir + "sea.png");
 }
 
-void drifting_clouds(const std::string& data_dir) {
+void drifting_clouds(const std::string& data_dir)
+{
     const int widths[] = {180, 240, 300, 220, 340};
     const int heights[] = {90, 110, 130, 80, 140};
     for (int i = 0; i < 5; ++i) {
@@ -157,7 +161,8 @@ void drifting_clouds(const std::string& data_dir) {
 
 }  // namespace
 
-void draw_day_sky(const std::string& data_dir) {
+void draw_day_sky(const std::string& data_dir)
+{
     background(data_dir);
     cloud_layer(data_dir);
     sea_layer(data_dir);

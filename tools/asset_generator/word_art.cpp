@@ -18,10 +18,10 @@ namespace {
 struct Word {
     const char* file;
     const char* text;
-    double size;        // largest type size
-    int max_width;      // the image may not be wider than this
+    double size;    // largest type size
+    int max_width;  // the image may not be wider than this
     int height;
-    int baseline;       // row of the text's baseline
+    int baseline;  // row of the text's baseline
     Rgb fill;
 };
 
@@ -31,7 +31,8 @@ struct Box {
     int left, top, right, bottom;
 };
 
-Box visible_box(const Canvas& c) {
+Box visible_box(const Canvas& c)
+{
     cairo_surface_flush(c.surface());
     const unsigned char* data = cairo_image_surface_get_data(c.surface());
     const int stride = cairo_image_surface_get_stride(c.surface());
@@ -49,7 +50,8 @@ Box visible_box(const Canvas& c) {
     return box;
 }
 
-TextStyle fitted_style(const Word& w, int& pad) {
+TextStyle fitted_style(const Word& w, int& pad)
+{
     TextStyle style;
     style.size = w.size;
     style.fill = w.fill;
@@ -64,7 +66,8 @@ TextStyle fitted_style(const Word& w, int& pad) {
 }
 
 // The lettering with its soft drop shadow, the left end of the baseline at (x, y).
-void letters(cairo_t* cr, const char* text, double x, double y, const TextStyle& style) {
+void letters(cairo_t* cr, const char* text, double x, double y, const TextStyle& style)
+{
     TextStyle shadow = style;
     shadow.fill = palette::ink;
     shadow.rim = palette::ink;
@@ -76,7 +79,8 @@ void letters(cairo_t* cr, const char* text, double x, double y, const TextStyle&
 }
 
 // Saves the word and returns where its visible pixels lie.
-Box make_word(const std::string& data_dir, const Word& w) {
+Box make_word(const std::string& data_dir, const Word& w)
+{
     int pad = 0;
     const TextStyle style = fitted_style(w, pad);
     Canvas probe(1, 1);
@@ -92,7 +96,8 @@ Box make_word(const std::string& data_dir, const Word& w) {
 // visible pixel of the fly hint, which is drawn at the same point, so the hint never shows
 // through; the face is left plain from x 150 on, where the game prints the score in dark green
 // or red on the word's baseline, and two sparkles finish its far end.
-void make_final_score(const std::string& data_dir, const Word& w, const Box& hint) {
+void make_final_score(const std::string& data_dir, const Word& w, const Box& hint)
+{
     constexpr double margin = 6, edge = 7, radius = 10, shadow = 3;
     const double left = 1.5, top = 1.5;  // the ink line lies wholly inside the image
     const double right = std::max<double>(hint.right + margin, w.max_width + 200);
@@ -142,7 +147,8 @@ void make_final_score(const std::string& data_dir, const Word& w, const Box& hin
 
 }  // namespace
 
-void draw_words(const std::string& data_dir) {
+void draw_words(const std::string& data_dir)
+{
     const Rgb white = palette::white, yellow = palette::sun_yellow;
     const Word words[] = {
         // drawn at (320, 5); the progress bar starts at x 400

@@ -30,7 +30,8 @@ const int tune_lengths[4] = {5, 5, 4, 4};
 
 enum class Section { intro, verse, chorus, calm, outro };
 
-Section section_at(double t) {
+Section section_at(double t)
+{
     if (t < 10) return Section::intro;
     if (t < 34) return Section::verse;
     if (t < calm_start_s) return Section::chorus;
@@ -42,12 +43,14 @@ Section section_at(double t) {
 
 // Loud and soft bars take turns: the terrain follows the loudness of the peaks, so each loud bar
 // raises a hill whose crest a boosting pimber can take off from, and each soft bar a valley.
-double swell(double t) {
+double swell(double t)
+{
     const double phase = std::fmod(t, 2 * bar) / (2 * bar);
     return phase < 0.5 ? 1.0 : 0.12;
 }
 
-void play_bar(Mix& mix, Noise& noise, int index, double start) {
+void play_bar(Mix& mix, Noise& noise, int index, double start)
+{
     const Section section = section_at(start);
     const Chord& chord = progression[index % 4];
     if (section == Section::calm) {
@@ -56,16 +59,15 @@ void play_bar(Mix& mix, Noise& noise, int index, double start) {
         return;
     }
     const double fade = section == Section::outro ? std::fmax(0, 1 - (start - 108) / 13) : 1;
-    const double gain = section == Section::intro ? 0.25 + 0.04 * index
-                        : section == Section::verse ? 0.55
+    const double gain = section == Section::intro    ? 0.25 + 0.04 * index
+                        : section == Section::verse  ? 0.55
                         : section == Section::chorus ? 1.0
                                                      : 0.35 * fade;
     const bool quiet_part = section == Section::intro || section == Section::outro;
     pad_chord(mix, start, bar, chord.notes, 3, quiet_part ? 0.16 * gain + 0.04 : 0.05);
     if (quiet_part) {
         for (int b = 0; b < 4; b += 2)
-            bell(mix, start + b * beat + beat, chord.notes[(index + b) % 3] + 24, 0.12 * gain + 0.03,
-                 b ? 0.4 : -0.4);
+            bell(mix, start + b * beat + beat, chord.notes[(index + b) % 3] + 24, 0.12 * gain + 0.03, b ? 0.4 : -0.4);
         if (section == Section::intro && start >= 6)
             for (int e = 0; e < 8; ++e) hat(mix, start + e * beat / 2, 0.08, noise, 0.3);
         return;
@@ -106,9 +108,11 @@ void play_bar(Mix& mix, Noise& noise, int index, double start) {
 // A soft saturating master stage, as a mastering limiter would: the rare moments where every
 // instrument hits at once no longer tower over the rest, so every loud bar reaches near the top
 // and the hills of the ground stand tall against the soft bars' valleys.
-void master(Mix& mix) {
+void master(Mix& mix)
+{
     float peak = 0;
-    for (std::size_t i = 0; i < mix.frames(); ++i) peak = std::fmax(peak, std::fmax(std::fabs(mix.left[i]), std::fabs(mix.right[i])));
+    for (std::size_t i = 0; i < mix.frames(); ++i)
+        peak = std::fmax(peak, std::fmax(std::fabs(mix.left[i]), std::fabs(mix.right[i])));
     if (peak <= 0) return;
     const double drive = 2.5;
     const double norm = std::tanh(drive);
@@ -120,7 +124,8 @@ void master(Mix& mix) {
 
 }  // namespace
 
-void render_demo_song(Mix& mix) {
+void render_demo_song(Mix& mix)
+{
     Noise noise(20240611);
     const int bars = static_cast<int>((song_seconds - 1) / bar);
     for (int i = 0; i < bars; ++i) play_bar(mix, noise, i, i * bar);

@@ -8,7 +8,8 @@ constexpr double tau = 2 * M_PI;
 size_t frame_of(double s) { return static_cast<size_t>(std::llround(s * sample_rate)); }
 
 // Linear attack and release so no note starts or stops with a click.
-double envelope(double t, double length, double attack, double release) {
+double envelope(double t, double length, double attack, double release)
+{
     if (t < 0 || t > length) return 0;
     double e = 1;
     if (t < attack) e = t / attack;
@@ -19,7 +20,8 @@ double envelope(double t, double length, double attack, double release) {
 
 double note_hz(int midi_note) { return 440.0 * std::pow(2.0, (midi_note - 69) / 12.0); }
 
-void kick(Mix& mix, double at_s, double gain) {
+void kick(Mix& mix, double at_s, double gain)
+{
     const size_t start = frame_of(at_s);
     double phase = 0;
     const int n = static_cast<int>(0.35 * sample_rate);
@@ -32,7 +34,8 @@ void kick(Mix& mix, double at_s, double gain) {
     }
 }
 
-void snare(Mix& mix, double at_s, double gain, Noise& noise) {
+void snare(Mix& mix, double at_s, double gain, Noise& noise)
+{
     const size_t start = frame_of(at_s);
     const int n = static_cast<int>(0.25 * sample_rate);
     double last = 0;
@@ -46,7 +49,8 @@ void snare(Mix& mix, double at_s, double gain, Noise& noise) {
     }
 }
 
-void hat(Mix& mix, double at_s, double gain, Noise& noise, double pan) {
+void hat(Mix& mix, double at_s, double gain, Noise& noise, double pan)
+{
     const size_t start = frame_of(at_s);
     const int n = static_cast<int>(0.06 * sample_rate);
     double last = 0;
@@ -59,7 +63,8 @@ void hat(Mix& mix, double at_s, double gain, Noise& noise, double pan) {
     }
 }
 
-void crash(Mix& mix, double at_s, double gain, Noise& noise) {
+void crash(Mix& mix, double at_s, double gain, Noise& noise)
+{
     const size_t start = frame_of(at_s);
     const int n = static_cast<int>(1.6 * sample_rate);
     double last = 0;
@@ -73,7 +78,8 @@ void crash(Mix& mix, double at_s, double gain, Noise& noise) {
     }
 }
 
-void bell(Mix& mix, double at_s, double midi_note, double gain, double pan) {
+void bell(Mix& mix, double at_s, double midi_note, double gain, double pan)
+{
     const size_t start = frame_of(at_s);
     const double f = 440.0 * std::pow(2.0, (midi_note - 69) / 12.0);
     const int n = static_cast<int>(0.9 * sample_rate);
@@ -85,7 +91,8 @@ void bell(Mix& mix, double at_s, double midi_note, double gain, double pan) {
     }
 }
 
-void bass_note(Mix& mix, double at_s, double length_s, int midi_note, double gain) {
+void bass_note(Mix& mix, double at_s, double length_s, int midi_note, double gain)
+{
     const size_t start = frame_of(at_s);
     const double f = note_hz(midi_note);
     const int n = static_cast<int>(length_s * sample_rate);
@@ -96,7 +103,8 @@ void bass_note(Mix& mix, double at_s, double length_s, int midi_note, double gai
     }
 }
 
-void lead_note(Mix& mix, double at_s, double length_s, int midi_note, double gain, double pan) {
+void lead_note(Mix& mix, double at_s, double length_s, int midi_note, double gain, double pan)
+{
     const size_t start = frame_of(at_s);
     const double f = note_hz(midi_note);
     const int n = static_cast<int>(length_s * sample_rate);
@@ -111,7 +119,8 @@ void lead_note(Mix& mix, double at_s, double length_s, int midi_note, double gai
     }
 }
 
-void pad_chord(Mix& mix, double at_s, double length_s, const int* notes, int count, double gain) {
+void pad_chord(Mix& mix, double at_s, double length_s, const int* notes, int count, double gain)
+{
     const size_t start = frame_of(at_s);
     const int n = static_cast<int>(length_s * sample_rate);
     for (int k = 0; k < count; ++k) {
@@ -120,8 +129,8 @@ void pad_chord(Mix& mix, double at_s, double length_s, const int* notes, int cou
         for (int i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / sample_rate;
             // two gently detuned voices; their beating is slow and shallow, the level steady
-            const double v = std::sin(tau * f * t) + std::sin(tau * f * 1.003 * t + k) +
-                             0.25 * std::sin(tau * 2 * f * t);
+            const double v =
+                std::sin(tau * f * t) + std::sin(tau * f * 1.003 * t + k) + 0.25 * std::sin(tau * 2 * f * t);
             mix.add(start + i, gain * v / count * envelope(t, length_s, 0.6, 0.8), pan);
         }
     }

@@ -11,12 +11,14 @@ constexpr int sample_rate = 44100;
 
 class Mix {
 public:
-    explicit Mix(double seconds) : left(static_cast<std::size_t>(seconds * sample_rate) + 1, 0.0f),
-                                   right(left.size(), 0.0f) {}
+    explicit Mix(double seconds)
+        : left(static_cast<std::size_t>(seconds * sample_rate) + 1, 0.0f), right(left.size(), 0.0f)
+    {}
     std::vector<float> left, right;
     std::size_t frames() const { return left.size(); }
     // Adds a sample at frame i with a pan from -1 (left) to 1 (right).
-    void add(std::size_t i, double value, double pan = 0) {
+    void add(std::size_t i, double value, double pan = 0)
+    {
         if (i >= left.size()) return;
         left[i] += static_cast<float>(value * (1 - pan) * 0.5 * 1.4142);
         right[i] += static_cast<float>(value * (1 + pan) * 0.5 * 1.4142);
@@ -26,7 +28,8 @@ public:
 class Noise {
 public:
     explicit Noise(std::uint32_t seed) : state_(seed) {}
-    double next() {  // -1 .. 1
+    double next()
+    {  // -1 .. 1
         state_ = state_ * 1664525u + 1013904223u;
         return (state_ >> 8) / 8388608.0 - 1.0;
     }

@@ -5,7 +5,8 @@
 #include "tools/demo_song/arrangement.h"
 #include "tools/demo_song/ogg_file.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <out.ogg>\n", argv[0]);
         return 2;

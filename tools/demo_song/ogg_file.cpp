@@ -13,7 +13,8 @@
 namespace demo {
 namespace {
 
-std::uint32_t ogg_crc(const unsigned char* data, size_t size) {
+std::uint32_t ogg_crc(const unsigned char* data, size_t size)
+{
     static std::uint32_t table[256];
     static bool ready = false;
     if (!ready) {
@@ -31,7 +32,8 @@ std::uint32_t ogg_crc(const unsigned char* data, size_t size) {
 
 // The encoder picks a random stream serial number; give every page the same fixed one (and
 // its checksum again) so the file is identical from build to build.
-void fix_stream_serial(const std::string& path) {
+void fix_stream_serial(const std::string& path)
+{
     std::vector<unsigned char> bytes;
     {
         std::ifstream in(path, std::ios::binary);
@@ -59,7 +61,8 @@ void fix_stream_serial(const std::string& path) {
 
 }  // namespace
 
-void write_ogg_vorbis(const Mix& mix, const std::string& path) {
+void write_ogg_vorbis(const Mix& mix, const std::string& path)
+{
     float peak = 0;
     for (size_t i = 0; i < mix.frames(); ++i) peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
     const float scale = peak > 0 ? 0.89f / peak : 1.0f;

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "platform/decode_song.h"
-#include "tools/fuzz/fuzz_song_file.h"
 #include "platform/platform_error.h"
+#include "tools/fuzz/fuzz_song_file.h"
 
 namespace {
 std::string song_path;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -116,8 +116,8 @@ std::string write_hill_song(double length_s)
     return path;
 }
 
-void downscale_into(const PixelBuffer& frame, PixelBuffer& sheet, int crop_x, int crop_y, int crop_size,
-                    int dest_x, int dest_y)
+void downscale_into(const PixelBuffer& frame, PixelBuffer& sheet, int crop_x, int crop_y, int crop_size, int dest_x,
+                    int dest_y)
 {
     const int half = crop_size / 2;
     for (int y = 0; y < half; ++y)
@@ -207,8 +207,8 @@ int main(int argc, char** argv)
             const bool event = player.state != last_state || landed || score != score_before;
             if (event) {
                 std::printf("t=%6.2f  %-9s -> %-9s%s  angle %+.2f  score %d (%+d)\n", frame_time.t,
-                            state_name(last_state), state_name(player.state), landed ? "  landed" : "",
-                            player.angle, score, score - score_before);
+                            state_name(last_state), state_name(player.state), landed ? "  landed" : "", player.angle,
+                            score, score - score_before);
             }
             if (event && frame_time.t - last_shot_t >= 0.3f) {
                 last_shot_t = frame_time.t;

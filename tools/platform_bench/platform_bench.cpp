@@ -4,8 +4,8 @@
 //
 //   platform_bench [frames]
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +20,8 @@
 
 namespace {
 
-PixelBuffer noise_picture(int w, int h, std::uint32_t seed, bool see_through) {
+PixelBuffer noise_picture(int w, int h, std::uint32_t seed, bool see_through)
+{
     PixelBuffer picture(w, h);
     std::uint32_t state = seed;
     for (int y = 0; y < h; ++y)
@@ -40,7 +41,8 @@ struct Scene {
     Sprite pimber, glass;
     Font font{"Tahoma", 20};
 
-    Scene() {
+    Scene()
+    {
         SpriteDescription frames;
         for (int i = 0; i < 8; ++i) frames.add_frame(noise_picture(140, 200, 10 + i, true));
         pimber = Sprite(frames);
@@ -53,7 +55,8 @@ struct Scene {
         glass.set_alignment(Origin::bottom_left, -90, 75);
     }
 
-    void draw(GraphicContext& gc, int frame) {
+    void draw(GraphicContext& gc, int frame)
+    {
         gc.clear(Colour::ghost_white);
         sky.draw(gc, 0, 0);
         const float scroll = float(frame) * 4.27f;
@@ -85,7 +88,8 @@ struct Scene {
 };
 
 template <typename Frame>
-void time_frames(const char* label, int frames, Frame frame) {
+void time_frames(const char* label, int frames, Frame frame)
+{
     using clock = std::chrono::steady_clock;
     double total = 0, worst = 0;
     for (int i = 0; i < frames; ++i) {
@@ -97,13 +101,14 @@ void time_frames(const char* label, int frames, Frame frame) {
             worst = std::max(worst, ms);
         }
     }
-    std::printf("%-34s mean %7.2f ms   worst %7.2f ms   (%d frames)\n", label, total / std::max(1, frames - 1),
-                worst, frames - 1);
+    std::printf("%-34s mean %7.2f ms   worst %7.2f ms   (%d frames)\n", label, total / std::max(1, frames - 1), worst,
+                frames - 1);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 120;
     try {
         Scene scene;

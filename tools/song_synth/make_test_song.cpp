@@ -11,7 +11,8 @@
 
 namespace {
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr,
                  "usage: make_test_song OUT [--length S] [--rate HZ] [--channels N]\n"
                  "                          [--depth 8|16|24|32|float] [--kind demo|tone|silence]\n"
@@ -19,13 +20,15 @@ int usage() {
     return 2;
 }
 
-bool ends_with(const std::string& s, const std::string& tail) {
+bool ends_with(const std::string& s, const std::string& tail)
+{
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     using namespace song_synth;
     if (argc < 2) return usage();
     const std::string out = argv[1];
@@ -36,35 +39,54 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
-        if (arg == "--length") length = std::atof(value.c_str());
-        else if (arg == "--rate") rate = std::atoi(value.c_str());
-        else if (arg == "--channels") channels = std::atoi(value.c_str());
-        else if (arg == "--depth") depth_text = value;
-        else if (arg == "--kind") kind = value;
-        else if (arg == "--frequency") frequency = std::atof(value.c_str());
-        else if (arg == "--amplitude") amplitude = std::atof(value.c_str());
-        else return usage();
+        if (arg == "--length")
+            length = std::atof(value.c_str());
+        else if (arg == "--rate")
+            rate = std::atoi(value.c_str());
+        else if (arg == "--channels")
+            channels = std::atoi(value.c_str());
+        else if (arg == "--depth")
+            depth_text = value;
+        else if (arg == "--kind")
+            kind = value;
+        else if (arg == "--frequency")
+            frequency = std::atof(value.c_str());
+        else if (arg == "--amplitude")
+            amplitude = std::atof(value.c_str());
+        else
+            return usage();
     }
     SampleDepth depth;
-    if (depth_text == "8") depth = SampleDepth::u8;
-    else if (depth_text == "16") depth = SampleDepth::s16;
-    else if (depth_text == "24") depth = SampleDepth::s24;
-    else if (depth_text == "32") depth = SampleDepth::s32;
-    else if (depth_text == "float") depth = SampleDepth::f32;
-    else return usage();
+    if (depth_text == "8")
+        depth = SampleDepth::u8;
+    else if (depth_text == "16")
+        depth = SampleDepth::s16;
+    else if (depth_text == "24")
+        depth = SampleDepth::s24;
+    else if (depth_text == "32")
+        depth = SampleDepth::s32;
+    else if (depth_text == "float")
+        depth = SampleDepth::f32;
+    else
+        return usage();
     FileKind file_kind = FileKind::wav;
-    if (ends_with(out, ".flac")) file_kind = FileKind::flac;
-    else if (ends_with(out, ".aif") || ends_with(out, ".aiff")) file_kind = FileKind::aiff;
+    if (ends_with(out, ".flac"))
+        file_kind = FileKind::flac;
+    else if (ends_with(out, ".aif") || ends_with(out, ".aiff"))
+        file_kind = FileKind::aiff;
     if (length < 0 || rate <= 0 || channels <= 0) return usage();
 
     SongPlan plan;
-    if (kind == "demo") plan = demo_song(length, rate, channels);
-    else if (kind == "tone") plan = tone_song(length, frequency, amplitude, rate, channels);
+    if (kind == "demo")
+        plan = demo_song(length, rate, channels);
+    else if (kind == "tone")
+        plan = tone_song(length, frequency, amplitude, rate, channels);
     else if (kind == "silence") {
         plan.length_s = length;
         plan.sample_rate = rate;
         plan.channels = channels;
-    } else return usage();
+    } else
+        return usage();
     try {
         write_song(out, plan, depth, file_kind);
     } catch (const std::exception& e) {

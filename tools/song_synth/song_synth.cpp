@@ -15,7 +15,8 @@ namespace {
 constexpr double two_pi = 6.283185307179586476925286766559;
 
 // Noise that depends only on (seed, frame, channel), so any chunking renders the same song.
-double noise_at(std::uint32_t seed, std::int64_t frame, int channel) {
+double noise_at(std::uint32_t seed, std::int64_t frame, int channel)
+{
     std::uint64_t x = (static_cast<std::uint64_t>(frame) << 8) ^ static_cast<std::uint64_t>(channel) ^
                       (static_cast<std::uint64_t>(seed) << 40);
     x += 0x9E3779B97F4A7C15ull;
@@ -25,7 +26,8 @@ double noise_at(std::uint32_t seed, std::int64_t frame, int channel) {
     return static_cast<double>(x >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
 }
 
-double gain_at(const std::vector<GainPoint>& curve, double t) {
+double gain_at(const std::vector<GainPoint>& curve, double t)
+{
     if (curve.empty()) return 1.0;
     if (t <= curve.front().time_s) return curve.front().gain;
     if (t >= curve.back().time_s) return curve.back().gain;
@@ -39,14 +41,16 @@ double gain_at(const std::vector<GainPoint>& curve, double t) {
 }
 
 // Frame range [first, last) of a span of seconds, limited to [lo, hi).
-void frame_span(double start_s, double duration_s, int rate, std::int64_t lo, std::int64_t hi,
-                std::int64_t& first, std::int64_t& last) {
+void frame_span(double start_s, double duration_s, int rate, std::int64_t lo, std::int64_t hi, std::int64_t& first,
+                std::int64_t& last)
+{
     first = std::max<std::int64_t>(lo, static_cast<std::int64_t>(std::ceil(start_s * rate)));
     last = std::min<std::int64_t>(hi, static_cast<std::int64_t>(std::ceil((start_s + duration_s) * rate)));
 }
 
 // Adds the song's frames [first, first + count) into out (count × channels values, zeroed).
-void render_frames(const SongPlan& plan, std::int64_t first, std::int64_t count, std::vector<float>& out) {
+void render_frames(const SongPlan& plan, std::int64_t first, std::int64_t count, std::vector<float>& out)
+{
     const int ch = plan.channels;
     const int rate = plan.sample_rate;
     const std::int64_t end = first + count;
@@ -104,7 +108,8 @@ void render_frames(const SongPlan& plan, std::int64_t first, std::int64_t count,
     }
 }
 
-int sndfile_format(SampleDepth depth, FileKind kind) {
+int sndfile_format(SampleDepth depth, FileKind kind)
+{
     int major = SF_FORMAT_WAV;
     if (kind == FileKind::aiff) major = SF_FORMAT_AIFF;
     if (kind == FileKind::flac) major = SF_FORMAT_FLAC;
@@ -123,7 +128,8 @@ int sndfile_format(SampleDepth depth, FileKind kind) {
 class SongWriter {
 public:
     SongWriter(const std::string& path, int rate, int channels, SampleDepth depth, FileKind kind)
-        : path_(path), depth_(depth) {
+        : path_(path), depth_(depth)
+    {
         if (rate <= 0 || channels <= 0) throw std::runtime_error("cannot write '" + path + "': bad format");
         SF_INFO info{};
         info.samplerate = rate;
@@ -138,7 +144,8 @@ public:
     SongWriter(const SongWriter&) = delete;
     SongWriter& operator=(const SongWriter&) = delete;
 
-    void write(const float* samples, std::int64_t count) {
+    void write(const float* samples, std::int64_t count)
+    {
         if (depth_ == SampleDepth::f32) {
             check(sf_write_float(file_, samples, count), count);
             return;
@@ -146,9 +153,18 @@ public:
         // libsndfile keeps the top bits of a 32-bit int, so quantise to the file's depth first.
         double scale = 32767.0;
         int shift = 16;
-        if (depth_ == SampleDepth::u8) { scale = 127.0; shift = 24; }
-        if (depth_ == SampleDepth::s24) { scale = 8388607.0; shift = 8; }
-        if (depth_ == SampleDepth::s32) { scale = 2147483647.0; shift = 0; }
+        if (depth_ == SampleDepth::u8) {
+            scale = 127.0;
+            shift = 24;
+        }
+        if (depth_ == SampleDepth::s24) {
+            scale = 8388607.0;
+            shift = 8;
+        }
+        if (depth_ == SampleDepth::s32) {
+            scale = 2147483647.0;
+            shift = 0;
+        }
         std::vector<int> ints(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i) {
             const double v = std::round(std::clamp(static_cast<double>(samples[i]), -1.0, 1.0) * scale);
@@ -156,14 +172,12 @@ public:
         }
         check(sf_write_int(file_, ints.data(), count), count);
     }
-    void write(const std::int16_t* samples, std::int64_t count) {
-        check(sf_write_short(file_, samples, count), count);
-    }
+    void write(const std::int16_t* samples, std::int64_t count) { check(sf_write_short(file_, samples, count), count); }
 
 private:
-    void check(sf_count_t written, std::int64_t wanted) {
-        if (written != wanted)
-            throw std::runtime_error("cannot write '" + path_ + "': " + sf_strerror(file_));
+    void check(sf_count_t written, std::int64_t wanted)
+    {
+        if (written != wanted) throw std::runtime_error("cannot write '" + path_ + "': " + sf_strerror(file_));
     }
     std::string path_;
     SampleDepth depth_;
@@ -172,40 +186,47 @@ private:
 
 }  // namespace
 
-std::int64_t frame_count(const SongPlan& plan) {
+std::int64_t frame_count(const SongPlan& plan)
+{
     return static_cast<std::int64_t>(std::llround(plan.length_s * plan.sample_rate));
 }
 
-std::vector<float> render(const SongPlan& plan) {
+std::vector<float> render(const SongPlan& plan)
+{
     std::vector<float> out;
     render_frames(plan, 0, frame_count(plan), out);
     return out;
 }
 
-std::int16_t to_s16(float sample) {
+std::int16_t to_s16(float sample)
+{
     const double v = std::clamp(static_cast<double>(sample), -1.0, 1.0) * 32767.0;
     return static_cast<std::int16_t>(std::lrint(v));
 }
 
-std::vector<std::int16_t> to_s16(const std::vector<float>& samples) {
+std::vector<std::int16_t> to_s16(const std::vector<float>& samples)
+{
     std::vector<std::int16_t> out(samples.size());
     std::transform(samples.begin(), samples.end(), out.begin(), [](float s) { return to_s16(s); });
     return out;
 }
 
-void write_song(const std::string& path, const std::vector<float>& samples, int sample_rate,
-                int channels, SampleDepth depth, FileKind kind) {
+void write_song(const std::string& path, const std::vector<float>& samples, int sample_rate, int channels,
+                SampleDepth depth, FileKind kind)
+{
     SongWriter writer(path, sample_rate, channels, depth, kind);
     writer.write(samples.data(), static_cast<std::int64_t>(samples.size()));
 }
 
-void write_song_s16(const std::string& path, const std::vector<std::int16_t>& samples, int sample_rate,
-                    int channels, FileKind kind) {
+void write_song_s16(const std::string& path, const std::vector<std::int16_t>& samples, int sample_rate, int channels,
+                    FileKind kind)
+{
     SongWriter writer(path, sample_rate, channels, SampleDepth::s16, kind);
     writer.write(samples.data(), static_cast<std::int64_t>(samples.size()));
 }
 
-void write_song(const std::string& path, const SongPlan& plan, SampleDepth depth, FileKind kind) {
+void write_song(const std::string& path, const SongPlan& plan, SampleDepth depth, FileKind kind)
+{
     SongWriter writer(path, plan.sample_rate, plan.channels, depth, kind);
     const std::int64_t total = frame_count(plan);
     const std::int64_t chunk = std::max(1, plan.sample_rate);  // one second at a time
@@ -216,7 +237,8 @@ void write_song(const std::string& path, const SongPlan& plan, SampleDepth depth
     }
 }
 
-SongPlan demo_song(double length_s, int sample_rate, int channels) {
+SongPlan demo_song(double length_s, int sample_rate, int channels)
+{
     SongPlan plan;
     plan.length_s = length_s;
     plan.sample_rate = sample_rate;
@@ -253,7 +275,8 @@ SongPlan demo_song(double length_s, int sample_rate, int channels) {
     return plan;
 }
 
-SongPlan tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate, int channels) {
+SongPlan tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate, int channels)
+{
     SongPlan plan;
     plan.length_s = length_s;
     plan.sample_rate = sample_rate;

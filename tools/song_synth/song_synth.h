@@ -50,8 +50,8 @@ struct SongPlan {
     std::vector<Hit> hits;
     std::vector<GainPoint> loudness;  // empty: gain 1 throughout
     std::vector<QuietSpan> quiet;
-    double noise_amplitude = 0;       // a steady noise floor under everything
-    std::uint32_t seed = 1;           // for noise bursts and the noise floor
+    double noise_amplitude = 0;  // a steady noise floor under everything
+    std::uint32_t seed = 1;      // for noise bursts and the noise floor
 };
 
 enum class SampleDepth { u8, s16, s24, s32, f32 };
@@ -70,20 +70,18 @@ std::vector<std::int16_t> to_s16(const std::vector<float>& samples);
 // Writes interleaved float samples to a file of the given kind and depth. Integer depths are
 // quantised by rounding (× 127, 32767, 8388607, 2147483647); float is written as is.
 // Throws std::runtime_error naming the file when it cannot be written or the combination is invalid.
-void write_song(const std::string& path, const std::vector<float>& samples, int sample_rate,
-                int channels, SampleDepth depth, FileKind kind = FileKind::wav);
+void write_song(const std::string& path, const std::vector<float>& samples, int sample_rate, int channels,
+                SampleDepth depth, FileKind kind = FileKind::wav);
 // Writes 16-bit values exactly as given.
-void write_song_s16(const std::string& path, const std::vector<std::int16_t>& samples,
-                    int sample_rate, int channels, FileKind kind = FileKind::wav);
+void write_song_s16(const std::string& path, const std::vector<std::int16_t>& samples, int sample_rate, int channels,
+                    FileKind kind = FileKind::wav);
 // Renders the plan and writes it.
-void write_song(const std::string& path, const SongPlan& plan, SampleDepth depth,
-                FileKind kind = FileKind::wav);
+void write_song(const std::string& path, const SongPlan& plan, SampleDepth depth, FileKind kind = FileKind::wav);
 
 // A song like real music: a loudness that swells and falls, a quiet stretch, a beat of kicks
 // with snares and hats, and tones spread over the low, mid and high bands.
 SongPlan demo_song(double length_s, int sample_rate = 44100, int channels = 2);
 // One steady tone over the whole length.
-SongPlan tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate = 44100,
-                   int channels = 2);
+SongPlan tone_song(double length_s, double frequency_hz, double amplitude, int sample_rate = 44100, int channels = 2);
 
 }  // namespace song_synth

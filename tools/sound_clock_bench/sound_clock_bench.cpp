@@ -9,6 +9,7 @@
 //   resumed 8000 Hz song heard after M ms
 // The intervals are measured, not assumed: a reader that wakes late is not the clock's fault.
 // Positions are whole milliseconds, so a step may also lose or gain 1 ms to truncation.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/decode_song.h"
 #include "platform/platform_error.h"
@@ -60,10 +60,7 @@ struct Tally {
 // Reads the position once per 1/60 s, like the game loop, and reports each frame's step.
 class FrameReader {
 public:
-    explicit FrameReader(Sound& sound) : sound_(sound), next_(steady::now())
-    {
-        read();
-    }
+    explicit FrameReader(Sound& sound) : sound_(sound), next_(steady::now()) { read(); }
     // Waits for the next frame, reads, and adds the step to the tally when there is one.
     void frame(Tally* tally)
     {
@@ -189,10 +186,11 @@ int main(int argc, char** argv)
         print_tally("after seek:", after_seek);
         print_tally("after resume:", after_resume);
         print_tally("after speed change:", after_speed);
-        std::printf("clock: steady %d/%d, after seek %d/%d, after resume %d/%d, after speed change %d/%d steps "
-                    "within 10%%; resumed 8000 Hz song heard after %.0f ms\n",
-                    steady_play.within, steady_play.all, after_seek.within, after_seek.all, after_resume.within,
-                    after_resume.all, after_speed.within, after_speed.all, heard_ms);
+        std::printf(
+            "clock: steady %d/%d, after seek %d/%d, after resume %d/%d, after speed change %d/%d steps "
+            "within 10%%; resumed 8000 Hz song heard after %.0f ms\n",
+            steady_play.within, steady_play.all, after_seek.within, after_seek.all, after_resume.within,
+            after_resume.all, after_speed.within, after_speed.all, heard_ms);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sound_clock_bench: %s\n", e.what());
         status = 1;

@@ -138,14 +138,18 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
-        if (arg == "--runs") runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--game") game = fs::absolute(argv[++i]).string();
-        else return usage();
+        if (arg == "--runs")
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--game")
+            game = fs::absolute(argv[++i]).string();
+        else
+            return usage();
     }
     try {
         double plain_s = std::numeric_limits<double>::max();
         PlainDecode plain;
-        for (int r = 0; r < runs; ++r) plain_s = std::min(plain_s, time_of([&] { plain = plain_sndfile_decode(song); }));
+        for (int r = 0; r < runs; ++r)
+            plain_s = std::min(plain_s, time_of([&] { plain = plain_sndfile_decode(song); }));
         const double pcm_mb = static_cast<double>(plain.frames) * plain.channels * 2 / (1024.0 * 1024.0);
         std::printf("%s: %.1f s, %d Hz, %d channels, 16-bit PCM %.1f MB; best of %d runs\n", song.c_str(),
                     static_cast<double>(plain.frames) / std::max(1, plain.sample_rate), plain.sample_rate,
@@ -163,10 +167,10 @@ int main(int argc, char** argv)
             curve_s = std::min(curve_s, time_of([&] { spline = std::make_unique<PeakSpline>(); }));
             const float length = static_cast<float>(source.get_play_length() / 1000.0);
             terrain_s = std::min(terrain_s, time_of([&] {
-                std::vector<TerrainPoint> points =
-                    sample_terrain(length, [&](float t) { return spline->value_at(t); });
-                set_calm_flags(points);
-            }));
+                                     std::vector<TerrainPoint> points =
+                                         sample_terrain(length, [&](float t) { return spline->value_at(t); });
+                                     set_calm_flags(points);
+                                 }));
         }
 
         Launch best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -180,8 +184,8 @@ int main(int argc, char** argv)
         }
 
         std::printf("%-32s %8.2f s\n", "plain decode (sf_readf_short)", plain_s);
-        std::printf("%-32s %8.2f s (its length read from the header first: %.4f s)\n", "the game's decode",
-                    decode_s, probe_s);
+        std::printf("%-32s %8.2f s (its length read from the header first: %.4f s)\n", "the game's decode", decode_s,
+                    probe_s);
         print_against("launch -> first title frame", best.title_s, "s", 1.1 * plain_s + 0.25,
                       "1.1 x plain decode + 0.25 s");
         print_against("peak memory at the title frame", best.peak_mb, "MB", 1.05 * pcm_mb + 150,

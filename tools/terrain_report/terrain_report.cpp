@@ -31,9 +31,8 @@ int main(int argc, char** argv)
 
         int peaks = 0;
         for (const auto& e : envelope) peaks += e.is_peak;
-        std::printf("%.1f s: %d peaks (%.1f/s), %zu key points (one every %.2f s), %zu terrain points\n", length,
-                    peaks, peaks / length, spline.points.size(), length / spline.points.size(),
-                    world.points.size());
+        std::printf("%.1f s: %d peaks (%.1f/s), %zu key points (one every %.2f s), %zu terrain points\n", length, peaks,
+                    peaks / length, spline.points.size(), length / spline.points.size(), world.points.size());
 
         if (std::getenv("TERRAIN_KEYS"))
             for (const auto& k : spline.points) std::printf("  key %6.2f s  %.3f\n", k.x, k.y);

@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Times {
     std::vector<double> us;
-    void print(const char* what) {
+    void print(const char* what)
+    {
         if (us.empty()) return;
         std::sort(us.begin(), us.end());
         const auto at = [this](double q) { return us[std::min(us.size() - 1, std::size_t(q * double(us.size())))]; };
@@ -63,8 +64,8 @@ int main(int argc, char** argv)
         world.update(player, frame, no_window, keys);
         player.update(world, frame, keys);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        const bool spawned = !world.glass_planes.empty() &&
-                             (world.glass_planes.size() > planes_before || world.glass_planes.back()->point_index != newest_before);
+        const bool spawned = !world.glass_planes.empty() && (world.glass_planes.size() > planes_before ||
+                                                             world.glass_planes.back()->point_index != newest_before);
         (spawned ? spawn : other).us.push_back(us);
     }
     std::printf("%.1f-minute level, world and pimber update per frame (goal: 300 us in every frame)\n", minutes);
