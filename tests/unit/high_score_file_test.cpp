@@ -46,6 +46,13 @@ protected:
         high_score_saved = false;
     }
 
+    // The best stored for a path, as a new run would read it.
+    static int stored_best(const std::string& path)
+    {
+        high_score = 0;
+        load_high_score(path);
+        return high_score;
+    }
     static void write_file(const std::string& text)
     {
         std::ofstream out("data/highscores", std::ios::binary);
@@ -106,9 +113,7 @@ TEST_F(HighScoreFile, ReadsTheLastIntactRecordOfThePath)
         SCOPED_TRACE(c.what);
         fs::remove("data/highscores");
         if (c.file) write_file(*c.file);
-        high_score = 0;
-        load_high_score(c.path);
-        EXPECT_EQ(high_score, c.expected);
+        EXPECT_EQ(stored_best(c.path), c.expected);
     }
 }
 
@@ -153,9 +158,7 @@ TEST_F(HighScoreFile, SavedRecordReadsBackInTheNextRun)
 {
     run("tracks/tune.flac", 1234);
     run("tracks/tune.flac", 1000);
-    high_score = 0;
-    load_high_score("tracks/tune.flac");
-    EXPECT_EQ(high_score, 1234);
+    EXPECT_EQ(stored_best("tracks/tune.flac"), 1234);
     EXPECT_EQ(read_file(), "tracks/tune.flac\n1234\n");
 }
 
@@ -163,12 +166,8 @@ TEST_F(HighScoreFile, ARecordAppendedAfterAnUnendedLineReadsBack)
 {
     write_file("a.ogg\n5");
     run("song.ogg", 8);
-    high_score = 0;
-    load_high_score("song.ogg");
-    EXPECT_EQ(high_score, 8);
-    high_score = 0;
-    load_high_score("a.ogg");
-    EXPECT_EQ(high_score, 5);
+    EXPECT_EQ(stored_best("song.ogg"), 8);
+    EXPECT_EQ(stored_best("a.ogg"), 5);
 }
 
 TEST_F(HighScoreFile, SavesAtMostOncePerRun)
@@ -232,9 +231,7 @@ TEST_F(HighScoreFile, APathWithALineBreakIsNeverSaved)
         EXPECT_EQ(read_file(), before);
         EXPECT_TRUE(high_score_saved);
 
-        high_score = 0;
-        load_high_score(c.planted_for);
-        EXPECT_NE(high_score, 999999);
+        EXPECT_NE(stored_best(c.planted_for), 999999);
     }
 }
 
@@ -276,12 +273,8 @@ TEST_F(HighScoreFile, AFailedAppendLeavesTheFileAsItWas)
 
         // With room again, the next run's record is read back, and so are the older ones.
         run("song.ogg", 1000);
-        high_score = 0;
-        load_high_score("song.ogg");
-        EXPECT_EQ(high_score, 1000);
-        high_score = 0;
-        load_high_score("a.ogg");
-        EXPECT_EQ(high_score, 500);
+        EXPECT_EQ(stored_best("song.ogg"), 1000);
+        EXPECT_EQ(stored_best("a.ogg"), 500);
     }
     // No file at all before: none after.
     fs::remove("data/highscores");
