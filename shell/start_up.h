@@ -11,8 +11,8 @@
 class GraphicContext;
 class SoundEngine;
 
-// Decodes the song whole without streaming, builds the envelope and the private sample copy from
-// it, and lets the decoded song go again. Returns its length in seconds, as decoded.
+// Decodes the song whole without streaming, builds the envelope on it (keeping a share of the
+// decoded samples for the spectrum and the player), and removes the sound source again. Returns its length in seconds, as decoded.
 // Throws PlatformError naming the file when it cannot be read.
 double analyse_song(SoundEngine& engine, const std::string& music_path);
 

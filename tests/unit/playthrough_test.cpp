@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/envelope.h"
-#include "analysis/peak_spline.h"
 #include "level/world.h"
 #include "menus/menus.h"
 #include "platform/graphic_context.h"
@@ -31,6 +29,7 @@
 #include "shell/common/key_map.h"
 #include "shell/common/song_over.h"
 #include "shell/frames.h"
+#include "shell/start_up.h"
 #include "support/test_pictures.h"
 #include "tools/song_synth/song_synth.h"
 
@@ -104,10 +103,7 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
 
     // Start-up, as the main function does it.
     SoundEngine engine;
-    SoundSource* source = engine.add_sound_source_from_file(music_path, StreamMode::no_streaming, false);
-    source->set_forced_streaming_threshold(104857600);
-    build_envelope(*source);
-    engine.remove_sound_source(source);
+    analyse_song(engine, music_path);
 
     GraphicContext gc = GraphicContext::offscreen();
     InputDevice keyboard, mouse;
@@ -117,10 +113,10 @@ TEST(Playthrough, AScriptedRunPlaysToTheEndAndItsScoreIsStoredAndReadBack)
     std::unique_ptr<Sound> sound = make_headless_sound(music_path, true);
     const float song_length = static_cast<float>(sound->get_play_length() / 1000.0);
     ASSERT_GT(song_length, 39.9f);
-    PeakSpline spline;
-    World world(gc, song_length, spline);
-    Player player(gc);
-    FrameTime frame_time{0, 0};
+    Game game(gc, song_length);
+    World& world = game.world;
+    Player& player = game.player;
+    FrameTime& frame_time = game.frame_time;
     load_high_score(music_path);
     EXPECT_EQ(high_score, 0);
 
