@@ -33,9 +33,7 @@ AudioStreamFormat SoundSource::get_audio_format() const
 {
     AudioStreamFormat format;
     format.channel_count = song_->channel_count;
-    // The format's frame field is 32 bits; beyond that (over 12 hours at 48 kHz) it saturates.
-    format.frame_count = static_cast<std::int32_t>(
-        std::min<std::int64_t>(song_->frame_count(), std::numeric_limits<std::int32_t>::max()));
+    format.frame_count = song_->frame_count();
     format.sample_rate = song_->sample_rate;
     format.sample_format = SampleFormat::s16;
     return format;

@@ -11,7 +11,8 @@ enum class SampleFormat : std::int32_t { u8 = 0, s16 = 1 };
 
 struct AudioStreamFormat {
     std::int32_t channel_count = 0;
-    std::int32_t frame_count = 0;
+    // 64 bits: past 13.5 h at 44.1 kHz a song has more than 2^31 frames.
+    std::int64_t frame_count = 0;
     std::int32_t sample_rate = 0;
     SampleFormat sample_format = SampleFormat::s16;
 };

@@ -29,6 +29,8 @@ TEST(SoundEngine, SourceReportsFormatSamplesAndLength)
     const AudioStreamFormat format = source->get_audio_format();
     EXPECT_EQ(format.channel_count, 2);
     EXPECT_EQ(format.frame_count, 33075);
+    // A song longer than 13.5 h at 44.1 kHz has more frames than 32 bits hold; none may be cut off.
+    static_assert(sizeof(format.frame_count) == 8);
     EXPECT_EQ(format.sample_rate, 22050);
     EXPECT_EQ(format.sample_format, SampleFormat::s16);
     EXPECT_EQ(source->get_sample_data_bytes(), 33075 * 4);
