@@ -1,8 +1,12 @@
-// The menus' program-wide pictures and buttons, and their one-time set-up.
+// The menu screens: their program-wide pictures and buttons and the one-time set-up, their answer
+// to the mouse (hover states, and the presses that change screens or start the game), and the
+// drawing of the current screen or of the loading frame shown while the level is built.
 #include "menus/menus.h"
 
 #include "menus/menu_sprite.h"
+#include "platform/graphic_context.h"
 #include "platform/image.h"
+#include "platform/input_device.h"
 #include "shell/common/data_path.h"
 
 bool in_tutorial = false;
@@ -82,4 +86,85 @@ void build_menus(GraphicContext& gc)
     flip_bubble = make_bubble(gc, 768, 118, "Double Tap to Start Flipping", -30, -10);
     down_slope_bubble = make_bubble(gc, 689, 371, "Land on Down Slopes\nfor MASSIVE points", -30, -30);
     landing_bubble = make_bubble(gc, 914, 279, "Try to Land\non your Feet...", -10, -30);
+}
+
+namespace {
+
+bool update_title_screen(const InputDevice& mouse)
+{
+    tutorial_button->update_hover(mouse);
+    play_button->update_hover(mouse);
+    credits_button->update_hover(mouse);
+    if (tutorial_button->is_pressed(mouse)) {
+        in_tutorial = true;
+        return false;
+    }
+    if (credits_button->is_pressed(mouse)) {
+        in_credits = true;
+        return false;
+    }
+    return play_button->is_pressed(mouse);
+}
+
+bool update_credits_screen(const InputDevice& mouse)
+{
+    back_button->update_hover(mouse);
+    if (back_button->is_pressed(mouse)) in_credits = false;
+    return false;
+}
+
+bool update_tutorial_screen(const InputDevice& mouse)
+{
+    back_button->update_hover(mouse);
+    tutorial_play_button->update_hover(mouse);
+    for (MenuButton* bubble :
+         {charge_bubble, glass_bubble, take_off_bubble, steer_bubble, flip_bubble, down_slope_bubble, landing_bubble}) {
+        bubble->update_hover(mouse);
+    }
+    if (back_button->is_pressed(mouse)) {
+        in_tutorial = false;
+        return false;
+    }
+    return tutorial_play_button->is_pressed(mouse);
+}
+
+}  // namespace
+
+bool update_menus(const InputDevice& mouse)
+{
+    if (in_credits) return update_credits_screen(mouse);
+    if (in_tutorial) return update_tutorial_screen(mouse);
+    return update_title_screen(mouse);
+}
+
+void draw_menus(GraphicContext& gc, bool loading)
+{
+    gc.clear(Colour::ghost_white);
+
+    if (in_credits) {
+        credits_background->draw(gc, 0, 0);
+        back_button->draw(gc);
+        return;
+    }
+    if (in_tutorial) {
+        info_background->draw(gc, 0, 0);
+        space_bar_image->draw(gc, 115, 550);
+        arrow_keys_image->draw(gc, 759, 5);
+        tutorial_play_button->draw(gc);
+        back_button->draw(gc);
+        // In table order, so where they meet a later bubble covers an earlier bubble's text.
+        for (MenuButton* bubble : {charge_bubble, glass_bubble, take_off_bubble, steer_bubble, flip_bubble,
+                                   down_slope_bubble, landing_bubble}) {
+            bubble->draw(gc);
+        }
+        return;
+    }
+    title_background->draw(gc, 0, 0);
+    if (loading) {
+        loading_word->draw(gc, 400, 100);
+        return;
+    }
+    play_button->draw(gc);
+    tutorial_button->draw(gc);
+    credits_button->draw(gc);
 }
