@@ -12,7 +12,7 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
-#include "platform/decode_song.h"
+#include "platform/decode_ffmpeg.h"
 #include "platform/platform_error.h"
 
 namespace {

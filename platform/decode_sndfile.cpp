@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/decode_song.h"
+#include "platform/decode_sndfile.h"
 #include "platform/platform_error.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/decode_ffmpeg.h"
+#include "platform/decode_sndfile.h"
 #include "platform/platform_error.h"
 
 namespace {

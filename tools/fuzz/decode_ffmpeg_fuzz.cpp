@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/decode_song.h"
+#include "platform/decode_ffmpeg.h"
 #include "platform/platform_error.h"
 #include "tools/fuzz/fuzz_song_file.h"
 

@@ -1,0 +1,14 @@
+// decode_sndfile.h — libsndfile's half of the decoder (WAV, AIFF, FLAC, Ogg and the rest libsndfile knows), behind decode_song.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/decoded_song.h"
+
+namespace decode_detail {
+// Fills the song and returns true, or returns false and says why in reason. A failure after
+// decoding has begun (a damaged file) throws PlatformError instead.
+bool decode_with_sndfile(const std::string& path, DecodedSong& song, std::string& reason);
+// The header's frame count and rate, or false when the decoder cannot open the file or it does not say.
+bool probe_with_sndfile(const std::string& path, std::int64_t& frames, int& rate);
+}  // namespace decode_detail
