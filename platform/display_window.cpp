@@ -131,6 +131,8 @@ struct DisplayWindow::Impl {
     InputDevice mouse;
     std::function<void()> close_handler;
     int vsync = -1;  // unknown until the first flip
+    int outer_width = 0, outer_height = 0;
+    bool shown = false;
 
     void read_input()
     {
@@ -155,7 +157,8 @@ struct DisplayWindow::Impl {
     }
 };
 
-DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : impl_(std::make_unique<Impl>())
+DisplayWindow::DisplayWindow(const std::string& title, int width, int height, Showing showing)
+    : impl_(std::make_unique<Impl>())
 {
     video_service::acquire();
 
@@ -179,6 +182,17 @@ DisplayWindow::DisplayWindow(const std::string& title, int width, int height) : 
         throw PlatformError("cannot draw into the window: " + reason);
     }
     impl_->gc = GraphicContext(std::make_shared<GraphicContext::Impl>(renderer, nullptr));
+    impl_->outer_width = width;
+    impl_->outer_height = height;
+    if (showing == Showing::now) show();
+}
+
+void DisplayWindow::show()
+{
+    if (impl_->shown) return;
+    impl_->shown = true;
+    SDL_Window* const window = impl_->window;
+    const int width = impl_->outer_width, height = impl_->outer_height;
 
     // The size given is the outer size: once the window manager has told its frame, the client area
     // shrinks by it and the whole is centred on the primary screen. Managers that answer the

@@ -8,12 +8,17 @@
 
 class DisplayWindow {
 public:
+    enum class Showing { now, on_show };
     // width × height is the outer size, frame and title bar included; the window is centred,
-    // not resizable. Throws PlatformError when no window can be made.
-    DisplayWindow(const std::string& title, int width, int height);
+    // not resizable. Throws PlatformError when no window can be made. Made to be shown on
+    // show(), it stays off the screen until then, its renderer ready meanwhile.
+    DisplayWindow(const std::string& title, int width, int height, Showing showing = Showing::now);
     ~DisplayWindow();
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
+
+    // Puts a window made to be shown later on the screen; does nothing once it is there.
+    void show();
 
     GraphicContext& get_gc();
     InputDevice& get_keyboard();

@@ -1,16 +1,68 @@
 // file_dialog.cpp — the desktop's own open-file dialog through GTK 3's native file chooser
-// (a portal dialog where the desktop offers one, GTK's own otherwise).
+// (a portal dialog where the desktop offers one, GTK's own otherwise). GTK is opened only when the
+// dialog is wanted: linked in, its libraries would cost every launch with a song named up front.
 #include "platform/file_dialog.h"
 
+#include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "platform/platform_error.h"
 
 namespace {
+// The functions the dialog calls, from the GTK the game was built against.
+struct GtkLibrary {
+    decltype(&::gtk_disable_setlocale) gtk_disable_setlocale;
+    decltype(&::gtk_init_check) gtk_init_check;
+    decltype(&::gtk_events_pending) gtk_events_pending;
+    decltype(&::gtk_main_iteration_do) gtk_main_iteration_do;
+    decltype(&::gtk_file_chooser_native_new) gtk_file_chooser_native_new;
+    decltype(&::gtk_file_chooser_set_local_only) gtk_file_chooser_set_local_only;
+    decltype(&::gtk_file_chooser_set_select_multiple) gtk_file_chooser_set_select_multiple;
+    decltype(&::gtk_file_chooser_get_filename) gtk_file_chooser_get_filename;
+    decltype(&::gtk_native_dialog_run) gtk_native_dialog_run;
+    decltype(&::gtk_native_dialog_destroy) gtk_native_dialog_destroy;
+    decltype(&::g_setenv) g_setenv;
+    decltype(&::g_free) g_free;
+    decltype(&::g_object_unref) g_object_unref;
+};
+
+// Opened once, on the first dialog, and kept for the run; null when GTK cannot be loaded.
+const GtkLibrary* gtk_library()
+{
+    static const GtkLibrary* const library = []() -> const GtkLibrary* {
+        const std::string name = "libgtk-" + std::to_string(GTK_MAJOR_VERSION) + ".so.0";
+        void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return nullptr;
+        static GtkLibrary functions{};
+        bool complete = true;
+        const auto find = [&](const char* symbol, auto& into) {
+            void* address = ::dlsym(handle, symbol);  // GLib's functions too, through GTK's own needs
+            complete = complete && address;
+            into = reinterpret_cast<std::remove_reference_t<decltype(into)>>(address);
+        };
+        find("gtk_disable_setlocale", functions.gtk_disable_setlocale);
+        find("gtk_init_check", functions.gtk_init_check);
+        find("gtk_events_pending", functions.gtk_events_pending);
+        find("gtk_main_iteration_do", functions.gtk_main_iteration_do);
+        find("gtk_file_chooser_native_new", functions.gtk_file_chooser_native_new);
+        find("gtk_file_chooser_set_local_only", functions.gtk_file_chooser_set_local_only);
+        find("gtk_file_chooser_set_select_multiple", functions.gtk_file_chooser_set_select_multiple);
+        find("gtk_file_chooser_get_filename", functions.gtk_file_chooser_get_filename);
+        find("gtk_native_dialog_run", functions.gtk_native_dialog_run);
+        find("gtk_native_dialog_destroy", functions.gtk_native_dialog_destroy);
+        find("g_setenv", functions.g_setenv);
+        find("g_free", functions.g_free);
+        find("g_object_unref", functions.g_object_unref);
+        return complete ? &functions : nullptr;
+    }();
+    return library;
+}
+
 // Whether a session bus is there to be reached: named in the environment, or at its usual place.
 bool session_bus_found()
 {
@@ -22,22 +74,22 @@ bool session_bus_found()
 }
 
 // Hands every queued GTK event to GTK, so that a closed dialog is really off the screen.
-void settle_gtk()
+void settle_gtk(const GtkLibrary& gtk)
 {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    while (gtk.gtk_events_pending()) gtk.gtk_main_iteration_do(FALSE);
 }
 
-bool gtk_ready()
+bool gtk_ready(const GtkLibrary& gtk)
 {
-    static const bool ready = [] {
+    static const bool ready = [&gtk] {
         // GTK would otherwise switch the C locale to the user's, and with it how numbers are
         // printed and read everywhere in the process.
-        gtk_disable_setlocale();
+        gtk.gtk_disable_setlocale();
         // The file chooser stores its settings through dconf, which without a session bus fails at
         // every change and says so on the terminal. With no bus nothing could be kept anyway, so
         // the settings live in memory for the run; a backend the user chose stays.
-        if (!session_bus_found()) g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
-        return gtk_init_check(nullptr, nullptr) != FALSE;
+        if (!session_bus_found()) gtk.g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+        return gtk.gtk_init_check(nullptr, nullptr) != FALSE;
     }();
     return ready;
 }
@@ -45,23 +97,29 @@ bool gtk_ready()
 
 std::string show_open_file_dialog(const std::string& title)
 {
-    if (!gtk_ready()) throw PlatformError("cannot show the open-file dialog: GTK cannot open the display");
+    const GtkLibrary* library = gtk_library();
+    if (!library) throw PlatformError("cannot show the open-file dialog: GTK 3 cannot be loaded");
+    const GtkLibrary& gtk = *library;
+    if (!gtk_ready(gtk)) throw PlatformError("cannot show the open-file dialog: GTK cannot open the display");
 
     GtkFileChooserNative* dialog =
-        gtk_file_chooser_native_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_file_chooser_set_local_only(chooser, TRUE);
-    gtk_file_chooser_set_select_multiple(chooser, FALSE);
+        gtk.gtk_file_chooser_native_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+    // The native chooser is a GtkFileChooser and a GtkNativeDialog by its type; GTK's checked
+    // casts would need its type functions as well.
+    GtkFileChooser* chooser = reinterpret_cast<GtkFileChooser*>(dialog);
+    GtkNativeDialog* native = reinterpret_cast<GtkNativeDialog*>(dialog);
+    gtk.gtk_file_chooser_set_local_only(chooser, TRUE);
+    gtk.gtk_file_chooser_set_select_multiple(chooser, FALSE);
 
     std::string path;
-    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-        if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
+    if (gtk.gtk_native_dialog_run(native) == GTK_RESPONSE_ACCEPT) {
+        if (gchar* name = gtk.gtk_file_chooser_get_filename(chooser)) {
             path = name;
-            g_free(name);
+            gtk.g_free(name);
         }
     }
-    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(dialog));
-    g_object_unref(dialog);
-    settle_gtk();
+    gtk.gtk_native_dialog_destroy(native);
+    gtk.g_object_unref(dialog);
+    settle_gtk(gtk);
     return path;
 }

@@ -35,7 +35,8 @@ build_decoder() {   # build_decoder NAME: tools/fuzz/NAME_fuzz.cpp with the whol
     # shellcheck disable=SC2046
     "${cxx[@]}" $(pkg-config --cflags "${libs[@]}") -o "$out/${1}_fuzz" \
         "$root/tools/fuzz/${1}_fuzz.cpp" "$root/platform/decode_song.cpp" \
-        "$root/platform/decode_sndfile.cpp" "$root/platform/decode_ffmpeg.cpp" "$root/platform/sample_buffer.cpp" \
+        "$root/platform/decode_sndfile.cpp" "$root/platform/decode_ffmpeg.cpp" "$root/platform/ffmpeg_library.cpp" \
+        "$root/platform/sample_buffer.cpp" \
         $(pkg-config --libs "${libs[@]}")
 }
 build_decode_song() { build_decoder decode_song; }

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "level/terrain_sampling.h"
@@ -58,12 +59,24 @@ int app_main(const std::vector<std::string>& args)
     const std::int64_t header_ms = probe_song_length_ms(music_path);
     if (header_ms >= 0) refuse_if_too_long(music_path, header_ms / 1000.0);
 
-    // The pictures are read on worker threads while the song decodes here; the menus, the world
+    // The pictures are read on worker threads while the song decodes; the menus, the world
     // and the pimber then take them ready-made.
     ImagePreloader preloaded_images(data_directory);
 
+    // The song decodes on a thread of its own while the window and its renderer are made out of
+    // sight; the window shows only once the song has decoded and is known to be playable.
     SoundEngine* sound_engine = create_sound_engine();
-    const double decoded_seconds = analyse_song(*sound_engine, music_path);
+    SongAnalysis analysis(*sound_engine, music_path);
+    std::optional<DisplayWindow> opened_window;
+    try {
+        opened_window.emplace(make_window_title(music_path), screen_width, screen_height,
+                              DisplayWindow::Showing::on_show);
+    } catch (...) {
+        analysis.wait();  // a song that cannot be played is what the player hears of first
+        throw;
+    }
+    DisplayWindow& window = *opened_window;
+    const double decoded_seconds = analysis.wait();
     if (decoded_seconds < shortest_playable_song_s) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", decoded_seconds);
@@ -72,8 +85,7 @@ int app_main(const std::vector<std::string>& args)
     }
     refuse_if_too_long(music_path, decoded_seconds);
 
-    const std::string window_title = make_window_title(music_path);
-    DisplayWindow window(window_title, screen_width, screen_height);
+    window.show();
     window.set_close_handler(&on_window_close);
 
     GraphicContext gc = window.get_gc();

@@ -18,4 +18,26 @@ double analyse_song(SoundEngine& engine, const std::string& music_path)
     return decoded_seconds;
 }
 
+SongAnalysis::SongAnalysis(SoundEngine& engine, const std::string& music_path)
+    : thread_([this, &engine, music_path] {
+          try {
+              seconds_ = analyse_song(engine, music_path);
+          } catch (...) {
+              error_ = std::current_exception();
+          }
+      })
+{}
+
+SongAnalysis::~SongAnalysis()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+double SongAnalysis::wait()
+{
+    if (thread_.joinable()) thread_.join();
+    if (error_) std::rethrow_exception(error_);
+    return seconds_;
+}
+
 Game::Game(GraphicContext& gc, float song_length) : curve(), world(gc, song_length, curve), player(gc) {}

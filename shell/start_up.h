@@ -1,7 +1,9 @@
 // start_up.h — the start-up that every whole run takes, in a window or headless: the song decoded
 // whole for the analysis, then the terrain curve, the world and the pimber built on it.
 #pragma once
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "analysis/peak_spline.h"
 #include "level/world.h"
@@ -15,6 +17,24 @@ class SoundEngine;
 // decoded samples for the spectrum and the player), and removes the sound source again. Returns its length in seconds, as decoded.
 // Throws PlatformError naming the file when it cannot be read.
 double analyse_song(SoundEngine& engine, const std::string& music_path);
+
+// analyse_song on a thread of its own, so that the main thread can make the window meanwhile. The
+// engine is the decoding thread's alone until wait() has returned.
+class SongAnalysis {
+public:
+    SongAnalysis(SoundEngine& engine, const std::string& music_path);
+    ~SongAnalysis();  // waits for the decode, dropping its error
+    SongAnalysis(const SongAnalysis&) = delete;
+    SongAnalysis& operator=(const SongAnalysis&) = delete;
+
+    // Waits for the decode; the song's decoded length in seconds, or the decode's error thrown again.
+    double wait();
+
+private:
+    std::thread thread_;
+    double seconds_ = 0;
+    std::exception_ptr error_;
+};
 
 // What the main function's frame owns for the game once the envelope is built: the terrain curve
 // through its peaks, the world on that curve, the pimber and the frame clock. Built in that order:

@@ -1,6 +1,8 @@
 // Decoding: format fields, exact samples from lossless files, the same tone from lossy ones, lengths
 // from the header alone, and clear errors for files that are not songs or too big to hold.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -188,6 +190,41 @@ TEST(SoundDecode, HeadersGiveTheLengthBeforeAnythingIsDecoded)
     const std::string m4a = dir.file("tone.m4a");
     ASSERT_TRUE(ffmpeg_run("-i '" + flac + "' -c:a alac '" + m4a + "'"));
     EXPECT_EQ(probe_song_length_ms(m4a), 1500);
+}
+
+namespace {
+bool ffmpeg_is_mapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libavformat.so") != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+// FFmpeg's libraries cost every launch dearly; a song libsndfile reads must not pull them in.
+TEST(SoundDecode, FfmpegIsOpenedOnlyForASongLibsndfileCannotRead)
+{
+    SoundTempDir dir;
+    const std::string flac = dir.file("song.flac");
+    write_song(flac, tone_song(1.5, 440, 0.5, 22050, 2), SampleDepth::s16, FileKind::flac);
+    const std::string m4a = dir.file("tone.m4a");
+    const bool have_m4a = ffmpeg_available() && ffmpeg_run("-i '" + flac + "' -c:a alac '" + m4a + "'");
+    // In a child of its own, since another test of this process may have opened FFmpeg already.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        if (ffmpeg_is_mapped()) code = 1;
+        if (probe_song_length_ms(flac) != 1500 || decode_song(flac)->sample_rate != 22050) code = 2;
+        if (ffmpeg_is_mapped()) code = 3;
+        if (have_m4a && (decode_song(m4a)->sample_rate != 22050 || !ffmpeg_is_mapped())) code = 4;
+        std::_Exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: loaded at start, 2: flac misread, 3: loaded for a flac, 4: m4a";
 }
 
 TEST(SoundDecode, ASongTooBigForMemoryIsRefusedNamingTheSizeItNeeds)

@@ -219,3 +219,24 @@ TEST_F(Window, ContextCopiesOutliveTheWindowSafely)
 }
 
 }  // namespace
+
+// The game makes its window while the song decodes; nobody may see it before it is shown.
+TEST(WindowShownLater, StaysOffTheScreenUntilShownAndDrawsMeanwhile)
+{
+    XInputLock lock;
+    PlatformSetup setup;
+    const std::string name = "Quenvale - shown later";
+    DisplayWindow window(name, 1024, 768, DisplayWindow::Showing::on_show);
+    const auto visible = [&] {
+        window.process_messages();
+        return !run("xdotool search --onlyvisible --name '^" + name + "$' | head -n 1").empty();
+    };
+    EXPECT_FALSE(visible()) << "on the screen before show()";
+    GraphicContext& gc = window.get_gc();
+    gc.clear(Colour::red);
+    EXPECT_EQ(gc.read_pixel(5, 5), 0xFF0000FFu) << "the renderer works while the window waits";
+    window.show();
+    EXPECT_TRUE(settles(window, visible)) << "not on the screen after show()";
+    window.show();  // a second show changes nothing
+    EXPECT_FALSE(find_x_window(window, name).empty());
+}
