@@ -1,6 +1,5 @@
 #include "shell/app_main.h"
 
-#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
