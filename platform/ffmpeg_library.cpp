@@ -3,10 +3,9 @@
 #include "platform/ffmpeg_library.h"
 
 #include <dlfcn.h>
-
-#include <type_traits>
-
 #include <libswresample/version.h>
+
+#include "platform/library_symbol.h"
 
 namespace {
 
@@ -39,12 +38,10 @@ Opened open_libraries()
     void* const avformat = handles[3];
     bool all_found = true;
     const auto find = [&](void* handle, const char* symbol, auto& into) {
-        void* address = ::dlsym(handle, symbol);
-        if (!address && all_found) {
+        if (!take_symbol(handle, symbol, into) && all_found) {
             all_found = false;
             opened.failure = std::string("its libraries lack ") + symbol;
         }
-        into = reinterpret_cast<std::remove_reference_t<decltype(into)>>(address);
     };
     FfmpegLibrary& f = opened.functions;
     find(avutil, "av_strerror", f.av_strerror);

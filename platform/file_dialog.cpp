@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 
+#include "platform/library_symbol.h"
 #include "platform/platform_error.h"
 
 namespace {
@@ -40,10 +40,9 @@ const GtkLibrary* gtk_library()
         if (!handle) return nullptr;
         static GtkLibrary functions{};
         bool complete = true;
+        // GLib's functions are found too, through GTK's own needs.
         const auto find = [&](const char* symbol, auto& into) {
-            void* address = ::dlsym(handle, symbol);  // GLib's functions too, through GTK's own needs
-            complete = complete && address;
-            into = reinterpret_cast<std::remove_reference_t<decltype(into)>>(address);
+            complete = take_symbol(handle, symbol, into) && complete;
         };
         find("gtk_disable_setlocale", functions.gtk_disable_setlocale);
         find("gtk_init_check", functions.gtk_init_check);
