@@ -14,7 +14,8 @@ class GraphicContext;
 class SoundEngine;
 
 // Decodes the song whole without streaming, builds the envelope on it (keeping a share of the
-// decoded samples for the spectrum and the player), and removes the sound source again. Returns its length in seconds, as decoded.
+// decoded samples for the spectrum and the player), and removes the sound source again. Returns
+// its length in seconds, as decoded.
 // Throws PlatformError naming the file when it cannot be read.
 double analyse_song(SoundEngine& engine, const std::string& music_path);
 
@@ -31,9 +32,10 @@ public:
     double wait();
 
 private:
-    std::thread thread_;
+    // What the decoding thread writes: made before the thread starts, which is why it comes last.
     double seconds_ = 0;
     std::exception_ptr error_;
+    std::thread thread_;
 };
 
 // What the main function's frame owns for the game once the envelope is built: the terrain curve
