@@ -4,10 +4,12 @@
 #include "platform/image_decode.h"
 
 #include <png.h>
+
 // jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 #include <cstddef>
 #include <cstdio>
+
+#include <jpeglib.h>
 
 #include <cerrno>
 #include <csetjmp>
