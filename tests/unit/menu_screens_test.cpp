@@ -1,12 +1,14 @@
 // The title, tutorial and credits screens: moving between them, starting the game, hover states
 // across screens, and what each screen and the loading frame draw.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "menus/menus.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
+#include "shell/common/screen_size.h"
 #include "support/menu_test_support.h"
 #include "support/test_pictures.h"
 
@@ -290,6 +292,41 @@ TEST_F(MenuScreens, BubbleTextsShowOnlyWhileHovered)
             drawn();
             save_screenshot("menu_tutorial_bubble_" + std::to_string(n++) + ".png");
         }
+    }
+}
+
+// Black text over a figure of the tutorial picture cannot be read. Every figure there (the
+// pimbers, the glass, the sun, the flip arrow) is outlined in dark ink, and the sky, the clouds
+// and the sea under the texts have no dark pixel, so a text whose box holds none of the picture's
+// dark pixels crosses no figure. A text's box is found where its hover changes the screen outside
+// its own bubble.
+TEST_F(MenuScreens, BubbleTextsCrossNoFigureOfTheTutorialPicture)
+{
+    gc->clear(Colour::ghost_white);
+    info_background->draw(*gc, 0, 0);
+    const PixelBuffer picture = gc->read_pixels();
+
+    go_to(Screen::tutorial);
+    update_menus(mouse_at(nowhere_x, nowhere_y, false));
+    const PixelBuffer plain = drawn();
+    for (const MenuButton* bubble :
+         {charge_bubble, glass_bubble, take_off_bubble, steer_bubble, flip_bubble, down_slope_bubble, landing_bubble}) {
+        update_menus(mouse_at(bubble->x + bubble->width / 2, bubble->y + bubble->height / 2, false));
+        const PixelBuffer shown = drawn();
+        int left = screen_width, top = screen_height, right = 0, bottom = 0;
+        for (int y = 0; y < screen_height; ++y) {
+            for (int x = 0; x < screen_width; ++x) {
+                if (bubble->contains(x, y) || plain.rgba_at(x, y) == shown.rgba_at(x, y)) continue;
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+            }
+        }
+        ASSERT_LT(left, right) << bubble->text;
+        // A margin of two pixels: a figure that only touches a letter still crowds it.
+        left = std::max(0, left - 2), top = std::max(0, top - 2);
+        right = std::min(screen_width, right + 2), bottom = std::min(screen_height, bottom + 2);
+        EXPECT_EQ(dark_pixels(picture, left, top, right, bottom), 0)
+            << bubble->text << " in " << left << "…" << right << " × " << top << "…" << bottom;
     }
 }
 
