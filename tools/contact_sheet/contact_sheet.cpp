@@ -162,7 +162,7 @@ void game_frame(GraphicContext& gc, World& world, Player& player, Sound& sound, 
                 const std::string& name)
 {
     const KeyMap keys;
-    FrameTime ft{world_time + 0.75f, 0};
+    FrameTime ft{world_time + world_lag_s, 0};
     sound.set_play_position(static_cast<std::uint32_t>(ft.t * 1000));
     world.sky_mode = lights ? World::lights_sky : World::day_sky;
     world.time = world_time;
