@@ -8,7 +8,7 @@
 #include "menus/menus.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
-#include "shell/common/screen_size.h"
+#include "platform/screen_size.h"
 #include "support/menu_test_support.h"
 #include "support/test_pictures.h"
 
@@ -52,7 +52,7 @@ class MenuScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        gc = new GraphicContext(GraphicContext::offscreen(1024, 768));
+        gc = new GraphicContext(GraphicContext::offscreen());
         build_menus(*gc);
     }
 
@@ -282,7 +282,7 @@ TEST_F(MenuScreens, BubbleTextsShowOnlyWhileHovered)
     update_menus(mouse_at(920, 290, false));
     const PixelBuffer landing_shown = drawn();
     EXPECT_EQ(pixels_differing(plain, landing_shown, 265, 250, 315, 272), 0);
-    EXPECT_GT(pixels_differing(plain, landing_shown, 904, 229, 1024, 279), 20);
+    EXPECT_GT(pixels_differing(plain, landing_shown, 904, 229, screen_width, 279), 20);
 
     if (!test_pictures::folder().empty()) {
         const std::pair<int, int> spots[] = {{150, 360}, {490, 270}, {620, 90}, {770, 120}, {690, 380}, {920, 290}};
@@ -347,10 +347,10 @@ TEST_F(MenuScreens, LoadingFrameIsTheTitlePictureAndTheWordOnly)
     ASSERT_LT(word_right, 700);
     EXPECT_GT(pixels_differing(loading, background, 400, 100, word_right, word_bottom), 0);
     // Nothing else: the rest of the frame is the bare title picture.
-    EXPECT_EQ(pixels_differing(loading, background, 0, 0, 400, 768), 0);
-    EXPECT_EQ(pixels_differing(loading, background, 0, 0, 1024, 100), 0);
-    EXPECT_EQ(pixels_differing(loading, background, word_right, 0, 1024, 768), 0);
-    EXPECT_EQ(pixels_differing(loading, background, 0, word_bottom, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, 0, 400, screen_height), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, 0, screen_width, 100), 0);
+    EXPECT_EQ(pixels_differing(loading, background, word_right, 0, screen_width, screen_height), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, word_bottom, screen_width, screen_height), 0);
     // No buttons: the title screen has its tutorial and credits buttons there.
     EXPECT_GT(pixels_differing(title, background, 700, 100, 931, 254), 0);
     EXPECT_GT(pixels_differing(title, background, 700, 300, 931, 454), 0);
@@ -360,7 +360,7 @@ TEST_F(MenuScreens, LoadingFrameExistsOnlyOnTheTitleScreen)
 {
     for (Screen s : {Screen::tutorial, Screen::credits}) {
         go_to(s);
-        EXPECT_EQ(pixels_differing(drawn(true), drawn(false), 0, 0, 1024, 768), 0) << name_of(s);
+        EXPECT_EQ(pixels_differing(drawn(true), drawn(false), 0, 0, screen_width, screen_height), 0) << name_of(s);
     }
 }
 
@@ -374,7 +374,7 @@ TEST_F(MenuScreens, EachScreenDrawsItsOwnPictureAndButtons)
     const PixelBuffer credits_back_hovered = drawn();
     save_screenshot("menu_credits_back_hovered.png");
     EXPECT_GT(pixels_differing(credits, credits_back_hovered, 10, 10, 241, 164), 0);
-    EXPECT_EQ(pixels_differing(credits, credits_back_hovered, 241, 0, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(credits, credits_back_hovered, 241, 0, screen_width, screen_height), 0);
 
     go_to(Screen::title);
     update_menus(mouse_at(nowhere_x, nowhere_y, false));
@@ -383,8 +383,8 @@ TEST_F(MenuScreens, EachScreenDrawsItsOwnPictureAndButtons)
     const PixelBuffer play_hovered = drawn();
     save_screenshot("menu_title_play_hovered.png");
     EXPECT_GT(pixels_differing(title, play_hovered, 400, 100, 631, 254), 0);
-    EXPECT_EQ(pixels_differing(title, play_hovered, 631, 0, 1024, 768), 0);
-    EXPECT_GT(pixels_differing(title, credits, 0, 0, 1024, 768), 1000);
+    EXPECT_EQ(pixels_differing(title, play_hovered, 631, 0, screen_width, screen_height), 0);
+    EXPECT_GT(pixels_differing(title, credits, 0, 0, screen_width, screen_height), 1000);
 }
 
 }  // namespace

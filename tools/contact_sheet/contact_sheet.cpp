@@ -17,6 +17,7 @@
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
+#include "platform/screen_size.h"
 #include "platform/sound_engine.h"
 #include "platform/sound_headless.h"
 #include "player/player.h"
@@ -24,7 +25,6 @@
 #include "player/score_hud.h"
 #include "shell/common/frame_time.h"
 #include "shell/common/key_map.h"
-#include "shell/common/screen_size.h"
 #include "shell/common/song_over.h"
 #include "shell/hud.h"
 
