@@ -6,6 +6,7 @@
 #include "platform/colour.h"
 #include "platform/graphic_context.h"
 #include "shell/common/dev_settings.h"
+#include "shell/common/frame_time.h"
 
 namespace {
 constexpr double left = 5, axis_y = 105, graph_width = 1000, half_height = 100;
@@ -21,7 +22,7 @@ void draw_envelope_view(GraphicContext& gc, float t)
 
     const std::int64_t n = static_cast<std::int64_t>(envelope.size());
     // The world's time: the graph starts where the terrain on screen starts.
-    const float tw = t - 0.75f;
+    const float tw = t - world_lag_s;
     const float start = tw * entries_per_second;
     // Truncated toward zero, so a start between -1 and 0 is entry 0; NaN draws nothing more.
     if (!(start > -1.0f) || !(start < static_cast<float>(n))) return;

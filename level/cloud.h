@@ -1,7 +1,7 @@
 // cloud.h — one drifting cloud of the day sky.
 #pragma once
 #include <cstdint>
-#include "shell/common/screen_size.h"
+#include "platform/screen_size.h"
 
 struct Cloud {
     float x = screen_width;  // born at the right edge

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/common/screen_size.h"
+#include "platform/screen_size.h"
 
 namespace {
 constexpr float loop_px = 2048;

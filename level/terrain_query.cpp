@@ -6,7 +6,7 @@
 
 #include "level/screen_span.h"
 #include "level/world.h"
-#include "shell/common/screen_size.h"
+#include "platform/screen_size.h"
 
 namespace {
 constexpr std::uint32_t slope_reach = 20;  // points either side of the ground the slope is taken over

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 namespace {
-constexpr float point_step_s = 0.005f;      // nearest float: 0.00499999989
 constexpr std::size_t calm_window = 1000;   // about 5 s of terrain
 constexpr float calm_variance_limit = 361;  // a standard deviation of 19 px
 }  // namespace
@@ -31,7 +30,7 @@ void sample_terrain_second(std::int64_t second, const std::function<float(float)
     while (t < end) {
         const double v = curve(t);
         points.push_back({t, static_cast<float>(50.0 + 400.0 * v), false});
-        const float next = t + point_step_s;
+        const float next = t + terrain_point_step_s;
         if (!(next > t)) break;  // the step no longer moves the time on: the second would never end
         t = next;
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "level/world.h"
-#include "shell/common/screen_size.h"
+#include "platform/screen_size.h"
 
 namespace {
 constexpr float texture_width = 1024;

@@ -9,7 +9,6 @@
 #include "shell/common/frame_time.h"
 
 namespace {
-constexpr double world_lag_s = 0.75;  // the world trails the song clock by this much
 const char* const cloud_image_names[5] = {"clouds/2.png", "clouds/3.png", "clouds/4.png", "clouds/5.png",
                                           "clouds/6.png"};
 }  // namespace
@@ -49,11 +48,16 @@ World::~World()
     glass_planes.clear();
 }
 
-void World::update(Player& player, const FrameTime& frame_time, GraphicContext& gc, const KeyMap& keys)
+void World::follow_clock(float song_time)
 {
-    time = static_cast<float>(frame_time.t - world_lag_s);
+    time = static_cast<float>(static_cast<double>(song_time) - world_lag_s);
     if (time < 0) time = 0;
     update_current_index();
+}
+
+void World::update(Player& player, const FrameTime& frame_time, GraphicContext& gc, const KeyMap& keys)
+{
+    follow_clock(frame_time.t);
     update_glass_planes(frame_time, gc, player);
     update_sky(keys, frame_time);
     update_camera_lift(player.flying, frame_time.dt);

@@ -37,6 +37,8 @@ public:
     void update(Player& player, const FrameTime& frame_time, GraphicContext& gc, const KeyMap& keys);
     void draw(GraphicContext& gc);
 
+    // The world time trails the song time by world_lag_s, never below 0; the current point follows it.
+    void follow_clock(float song_time);
     void update_current_index();
     float screen_x_of(std::uint32_t index) const;
     SurfaceInfo surface_at(float x) const override;

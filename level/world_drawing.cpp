@@ -8,9 +8,9 @@
 #include "level/world.h"
 #include "platform/font.h"
 #include "platform/graphic_context.h"
+#include "platform/screen_size.h"
 #include "player/score.h"
 #include "shell/common/number_to_string.h"
-#include "shell/common/screen_size.h"
 #include "shell/common/song_over.h"
 
 namespace {

@@ -7,11 +7,12 @@
 #include "platform/colour.h"
 #include "platform/pixel_buffer.h"
 #include "platform/rect.h"
+#include "platform/screen_size.h"
 
 class GraphicContext {
 public:
-    // An offscreen context of the given size, rendered in software.
-    static GraphicContext offscreen(int width = 1024, int height = 768);
+    // An offscreen context of the given size (the game's screen by default), rendered in software.
+    static GraphicContext offscreen(int width = screen_width, int height = screen_height);
     GraphicContext();  // null: every draw does nothing
     ~GraphicContext();
     GraphicContext(const GraphicContext&);

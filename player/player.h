@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include "platform/screen_size.h"
 #include "platform/sprite.h"
 #include "player/player_state.h"
-#include "shell/common/screen_size.h"
 
 class GraphicContext;
 class Ground;

@@ -22,7 +22,6 @@ const float two_pi = 2 * pi;
 const float half_turn = 3.14f;               // a flip's rotation speed and its count unit; not pi
 constexpr std::int64_t double_tap_ms = 200;  // inclusive
 const float turn_speed = 0.8f;               // rad/s, arrow keys in the air and in fly mode
-const float climb_angle = 0.17f;             // steeper than this counts as a climb
 const float tumble_angle = 1.05f;            // a landing this far off the slope tumbles
 const float clean_landing_angle = 0.17f;
 

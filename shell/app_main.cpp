@@ -12,12 +12,12 @@
 #include "platform/file_dialog.h"
 #include "platform/image_preloader.h"
 #include "platform/platform_setup.h"
+#include "platform/screen_size.h"
 #include "platform/sound_engine.h"
 #include "platform/startup_stamp.h"
 #include "player/high_score.h"
 #include "shell/common/data_path.h"
 #include "shell/common/key_map.h"
-#include "shell/common/screen_size.h"
 #include "shell/frames.h"
 #include "shell/start_up.h"
 

@@ -60,8 +60,7 @@ void PlayerRig::step(int song_ms, int system_ms, std::initializer_list<int> held
     clock_ms += static_cast<std::uint32_t>(system_ms);
     advance_frame_time(frame_time, play_ms);
     // The world's own scrolling, without its glass planes and sky.
-    world->time = frame_time.t - 0.75f < 0 ? 0.0f : frame_time.t - 0.75f;
-    world->update_current_index();
+    world->follow_clock(frame_time.t);
     player->update(*world, frame_time, keys);
 }
 

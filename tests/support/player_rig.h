@@ -30,7 +30,7 @@ public:
     ~PlayerRig();
 
     // One game frame lasting `ms` of song time and of the system clock, with exactly these keys held.
-    // The world scrolls as in the game (0.75 s behind the song), then the pimber updates.
+    // The world scrolls as in the game (world_lag_s behind the song), then the pimber updates.
     void frame(int ms, std::initializer_list<int> held = {});
     void frames(int count, int ms, std::initializer_list<int> held = {});
     // A frame of dt = 0 (paused song) while the system clock moves on by `clock_ms`.

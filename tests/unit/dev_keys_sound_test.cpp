@@ -31,7 +31,7 @@ class DevKeysOnASong : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        gc = new GraphicContext(GraphicContext::offscreen(1024, 768));
+        gc = new GraphicContext(GraphicContext::offscreen());
         player = new Player(*gc);
     }
 

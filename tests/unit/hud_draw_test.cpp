@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
+#include "platform/screen_size.h"
 #include "platform/sound_headless.h"
 #include "shell/common/data_path.h"
 #include "shell/common/dev_settings.h"
@@ -25,7 +26,7 @@ class Hud : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        gc = new GraphicContext(GraphicContext::offscreen(1024, 768));
+        gc = new GraphicContext(GraphicContext::offscreen());
         sound = make_headless_sound_of_length(200400, 8000, true).release();
     }
 
@@ -58,7 +59,10 @@ protected:
         return gc->read_pixels();
     }
 
-    static int differing(const PixelBuffer& a, const PixelBuffer& b) { return pixels_differing(a, b, 0, 0, 1024, 768); }
+    static int differing(const PixelBuffer& a, const PixelBuffer& b)
+    {
+        return pixels_differing(a, b, 0, 0, screen_width, screen_height);
+    }
 
     static void save_screenshot(const char* name) { test_pictures::keep(*gc, name); }
 

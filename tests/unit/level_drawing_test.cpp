@@ -14,6 +14,7 @@
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/common/dev_settings.h"
+#include "shell/common/frame_time.h"
 #include "shell/common/song_over.h"
 #include "support/level_fixtures.h"
 #include "support/program_state.h"
@@ -338,7 +339,7 @@ TEST(DrawingScene, DaySkyAndLightsWithTheGameImages)
     level_fixtures::HeldKeys none{};
     peak_map[music::FreqRange::band_0] = true;
     player->x = -5000;
-    float t = 0.75f;
+    float t = world_lag_s;  // from world time 0
     for (int f = 0; f < 600; ++f, t += 0.02f) {
         world->update(*player, FrameTime{t, 0.02f}, canvas, none.keys);
         peak_map[music::FreqRange::band_0] = f % 40 == 0;

@@ -11,6 +11,7 @@
 #include "player/player.h"
 #include "player/score.h"
 #include "shell/common/dev_settings.h"
+#include "shell/common/frame_time.h"
 #include "support/level_fixtures.h"
 #include "support/program_state.h"
 
@@ -49,7 +50,7 @@ protected:
     void step(float t, float dt = 0.02f)
     {
         move_world_to(*world, t);
-        world->update_glass_planes(FrameTime{t + 0.75f, dt}, gc, *player);
+        world->update_glass_planes(FrameTime{t + world_lag_s, dt}, gc, *player);
     }
     GlassPlane& add_plane(std::uint32_t point_index, float y)
     {

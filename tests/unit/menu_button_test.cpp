@@ -3,6 +3,7 @@
 
 #include "menus/menu_button.h"
 #include "platform/graphic_context.h"
+#include "platform/screen_size.h"
 #include "support/menu_test_support.h"
 
 namespace {
@@ -84,7 +85,7 @@ protected:
         return gc.read_pixels();
     }
 
-    GraphicContext gc = GraphicContext::offscreen(1024, 768);
+    GraphicContext gc = GraphicContext::offscreen();
 };
 
 TEST_F(MenuButtonDrawing, UnloadedButtonDrawsNothing)
@@ -94,7 +95,7 @@ TEST_F(MenuButtonDrawing, UnloadedButtonDrawsNothing)
     button.has_text = true;
     button.text = "Boost through Glass Planes";
     const PixelBuffer blank = drawn(MenuButton(0, 0, 0, 0));
-    EXPECT_EQ(pixels_differing(drawn(button), blank, 0, 0, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(drawn(button), blank, 0, 0, screen_width, screen_height), 0);
 }
 
 TEST_F(MenuButtonDrawing, ShowsTheHoverImageOnlyWhileHovered)
@@ -107,7 +108,7 @@ TEST_F(MenuButtonDrawing, ShowsTheHoverImageOnlyWhileHovered)
     const PixelBuffer hovered = drawn(button);
     EXPECT_GT(pixels_differing(normal, hovered, 300, 300, 382, 383), 0);
     button.update_hover(mouse_at(0, 0, false));
-    EXPECT_EQ(pixels_differing(normal, drawn(button), 0, 0, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(normal, drawn(button), 0, 0, screen_width, screen_height), 0);
 }
 
 TEST_F(MenuButtonDrawing, BubbleTextOnlyWhileHoveredAboveAndLeftOfTheBubble)

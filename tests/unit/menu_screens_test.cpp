@@ -1,12 +1,14 @@
 // The title, tutorial and credits screens: moving between them, starting the game, hover states
 // across screens, and what each screen and the loading frame draw.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "menus/menus.h"
 #include "platform/graphic_context.h"
 #include "platform/image.h"
+#include "platform/screen_size.h"
 #include "support/menu_test_support.h"
 #include "support/test_pictures.h"
 
@@ -50,7 +52,7 @@ class MenuScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        gc = new GraphicContext(GraphicContext::offscreen(1024, 768));
+        gc = new GraphicContext(GraphicContext::offscreen());
         build_menus(*gc);
     }
 
@@ -280,7 +282,7 @@ TEST_F(MenuScreens, BubbleTextsShowOnlyWhileHovered)
     update_menus(mouse_at(920, 290, false));
     const PixelBuffer landing_shown = drawn();
     EXPECT_EQ(pixels_differing(plain, landing_shown, 265, 250, 315, 272), 0);
-    EXPECT_GT(pixels_differing(plain, landing_shown, 904, 229, 1024, 279), 20);
+    EXPECT_GT(pixels_differing(plain, landing_shown, 904, 229, screen_width, 279), 20);
 
     if (!test_pictures::folder().empty()) {
         const std::pair<int, int> spots[] = {{150, 360}, {490, 270}, {620, 90}, {770, 120}, {690, 380}, {920, 290}};
@@ -290,6 +292,41 @@ TEST_F(MenuScreens, BubbleTextsShowOnlyWhileHovered)
             drawn();
             save_screenshot("menu_tutorial_bubble_" + std::to_string(n++) + ".png");
         }
+    }
+}
+
+// Black text over a figure of the tutorial picture cannot be read. Every figure there (the
+// pimbers, the glass, the sun, the flip arrow) is outlined in dark ink, and the sky, the clouds
+// and the sea under the texts have no dark pixel, so a text whose box holds none of the picture's
+// dark pixels crosses no figure. A text's box is found where its hover changes the screen outside
+// its own bubble.
+TEST_F(MenuScreens, BubbleTextsCrossNoFigureOfTheTutorialPicture)
+{
+    gc->clear(Colour::ghost_white);
+    info_background->draw(*gc, 0, 0);
+    const PixelBuffer picture = gc->read_pixels();
+
+    go_to(Screen::tutorial);
+    update_menus(mouse_at(nowhere_x, nowhere_y, false));
+    const PixelBuffer plain = drawn();
+    for (const MenuButton* bubble :
+         {charge_bubble, glass_bubble, take_off_bubble, steer_bubble, flip_bubble, down_slope_bubble, landing_bubble}) {
+        update_menus(mouse_at(bubble->x + bubble->width / 2, bubble->y + bubble->height / 2, false));
+        const PixelBuffer shown = drawn();
+        int left = screen_width, top = screen_height, right = 0, bottom = 0;
+        for (int y = 0; y < screen_height; ++y) {
+            for (int x = 0; x < screen_width; ++x) {
+                if (bubble->contains(x, y) || plain.rgba_at(x, y) == shown.rgba_at(x, y)) continue;
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+            }
+        }
+        ASSERT_LT(left, right) << bubble->text;
+        // A margin of two pixels: a figure that only touches a letter still crowds it.
+        left = std::max(0, left - 2), top = std::max(0, top - 2);
+        right = std::min(screen_width, right + 2), bottom = std::min(screen_height, bottom + 2);
+        EXPECT_EQ(dark_pixels(picture, left, top, right, bottom), 0)
+            << bubble->text << " in " << left << "…" << right << " × " << top << "…" << bottom;
     }
 }
 
@@ -310,10 +347,10 @@ TEST_F(MenuScreens, LoadingFrameIsTheTitlePictureAndTheWordOnly)
     ASSERT_LT(word_right, 700);
     EXPECT_GT(pixels_differing(loading, background, 400, 100, word_right, word_bottom), 0);
     // Nothing else: the rest of the frame is the bare title picture.
-    EXPECT_EQ(pixels_differing(loading, background, 0, 0, 400, 768), 0);
-    EXPECT_EQ(pixels_differing(loading, background, 0, 0, 1024, 100), 0);
-    EXPECT_EQ(pixels_differing(loading, background, word_right, 0, 1024, 768), 0);
-    EXPECT_EQ(pixels_differing(loading, background, 0, word_bottom, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, 0, 400, screen_height), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, 0, screen_width, 100), 0);
+    EXPECT_EQ(pixels_differing(loading, background, word_right, 0, screen_width, screen_height), 0);
+    EXPECT_EQ(pixels_differing(loading, background, 0, word_bottom, screen_width, screen_height), 0);
     // No buttons: the title screen has its tutorial and credits buttons there.
     EXPECT_GT(pixels_differing(title, background, 700, 100, 931, 254), 0);
     EXPECT_GT(pixels_differing(title, background, 700, 300, 931, 454), 0);
@@ -323,7 +360,7 @@ TEST_F(MenuScreens, LoadingFrameExistsOnlyOnTheTitleScreen)
 {
     for (Screen s : {Screen::tutorial, Screen::credits}) {
         go_to(s);
-        EXPECT_EQ(pixels_differing(drawn(true), drawn(false), 0, 0, 1024, 768), 0) << name_of(s);
+        EXPECT_EQ(pixels_differing(drawn(true), drawn(false), 0, 0, screen_width, screen_height), 0) << name_of(s);
     }
 }
 
@@ -337,7 +374,7 @@ TEST_F(MenuScreens, EachScreenDrawsItsOwnPictureAndButtons)
     const PixelBuffer credits_back_hovered = drawn();
     save_screenshot("menu_credits_back_hovered.png");
     EXPECT_GT(pixels_differing(credits, credits_back_hovered, 10, 10, 241, 164), 0);
-    EXPECT_EQ(pixels_differing(credits, credits_back_hovered, 241, 0, 1024, 768), 0);
+    EXPECT_EQ(pixels_differing(credits, credits_back_hovered, 241, 0, screen_width, screen_height), 0);
 
     go_to(Screen::title);
     update_menus(mouse_at(nowhere_x, nowhere_y, false));
@@ -346,8 +383,8 @@ TEST_F(MenuScreens, EachScreenDrawsItsOwnPictureAndButtons)
     const PixelBuffer play_hovered = drawn();
     save_screenshot("menu_title_play_hovered.png");
     EXPECT_GT(pixels_differing(title, play_hovered, 400, 100, 631, 254), 0);
-    EXPECT_EQ(pixels_differing(title, play_hovered, 631, 0, 1024, 768), 0);
-    EXPECT_GT(pixels_differing(title, credits, 0, 0, 1024, 768), 1000);
+    EXPECT_EQ(pixels_differing(title, play_hovered, 631, 0, screen_width, screen_height), 0);
+    EXPECT_GT(pixels_differing(title, credits, 0, 0, screen_width, screen_height), 1000);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // analysis_bench — how long the music analysis takes: the envelope, the terrain curve and the
-// terrain's 200 curve samples a second for 10-minute and 2-hour stereo songs, and one frame's
-// update_analysis with both debug views on. Usage: analysis_bench [minutes ...]
+// terrain sampled from it for 10-minute and 2-hour stereo songs, and one frame's update_analysis
+// with both debug views on. Usage: analysis_bench [minutes ...]
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "analysis/envelope.h"
 #include "analysis/peak_spline.h"
 #include "analysis/update_analysis.h"
+#include "level/terrain_sampling.h"
 #include "platform/graphic_context.h"
 #include "platform/sound_engine.h"
 #include "shell/common/dev_settings.h"
@@ -70,18 +71,14 @@ void bench_song(double minutes)
     const PeakSpline curve;
     const double fit_s = seconds_since(start);
 
-    // As the terrain samples it: 0.005 s steps summed in single precision, restarting each second.
+    // The level's own sampling, over the song's length as the game passes it to the world.
     start = Clock::now();
-    double checksum = 0;
-    std::int64_t samples = 0;
-    const std::int64_t whole_seconds = play_ms / 1000;
-    for (std::int64_t k = 0; k + 1 < whole_seconds; ++k) {
-        for (float step = 0; step < 1.0f; step += 0.005f) {
-            checksum += curve.value_at(static_cast<float>(k) + step);
-            ++samples;
-        }
-    }
+    const std::vector<TerrainPoint> terrain =
+        sample_terrain(static_cast<float>(play_ms / 1000.0), [&curve](float x) { return curve.value_at(x); });
     const double sample_s = seconds_since(start);
+    double checksum = 0;
+    for (const TerrainPoint& p : terrain) checksum += p.height;
+    const std::size_t samples = terrain.size();
 
     std::printf(
         "%6.1f min song: envelope %.3f s (%zu entries), curve fit %.3f s (%zu key points), "

@@ -45,6 +45,10 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void draw_cloud(cairo_t* cr, double x, double y, double w, double h, std::uint32_t seed, Rgb fill = palette::white,
                 Rgb shade = palette::cloud_shade, double rim_width = 2.5, double alpha = 1.0);
 
+// The day sky of backgrounds/0.png over the whole 1024 x 768 picture, its sun centred on (sun_x,
+// sun_y): the game's sky has it at (820, 130); the tutorial picture moves it clear of its texts.
+void paint_day_background(cairo_t* cr, double sun_x, double sun_y);
+
 // A four-pointed star with curved sides, centred on (x, y), r from the centre to each point.
 void sparkle(cairo_t* cr, double x, double y, double r, Rgb colour, double alpha = 1.0);
 

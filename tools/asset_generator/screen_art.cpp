@@ -45,15 +45,21 @@ void place(cairo_t* cr, const Picture& p, double ax, double ay, double x, double
 // corner lies 90 px left of and 75 px below it.
 constexpr double glass_point_x = 90, glass_point_y = 256 - 75;
 
+// The far cloud bank and the sea over the sky, as the game shows them at the start of a song.
+void sky_layers(cairo_t* cr, const std::string& data_dir)
+{
+    Picture clouds(data_dir + "clouds.png");
+    Picture sea(data_dir + "sea.png");
+    place(cr, clouds, 0, 0, 0, 276);
+    place(cr, sea, 0, 0, 0, 256);
+}
+
 // The day sky with its two layers, as the game shows it at the start of a song.
 void sky(cairo_t* cr, const std::string& data_dir)
 {
     Picture background(data_dir + "backgrounds/0.png");
-    Picture clouds(data_dir + "clouds.png");
-    Picture sea(data_dir + "sea.png");
     place(cr, background, 0, 0, 0, 0);
-    place(cr, clouds, 0, 0, 0, 276);
-    place(cr, sea, 0, 0, 0, 256);
+    sky_layers(cr, data_dir);
 }
 
 // Ground the way the game draws it: each column shows the lowest rows of the hill texture.
@@ -114,12 +120,16 @@ void title_screen(const std::string& data_dir)
     c.save_png(data_dir + "menu/TitleScreen.png");
 }
 
-// The tutorial picture: one landscape that shows every move, each where its bubble points.
+// The tutorial picture: one landscape that shows every move, each near the bubble that explains
+// it. The bubbles' texts stand where the menus put them (above and left of each bubble), so the
+// figures keep out of them: black text over a figure cannot be read. The sun moves to the open sky
+// between the back button and the steering text, away from the flip text.
 void tutorial_picture(const std::string& data_dir)
 {
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
-    sky(cr, data_dir);
+    paint_day_background(cr, 410, 105);
+    sky_layers(cr, data_dir);
     auto smooth = [](double a, double b, double t) {
         t = std::fmin(1, std::fmax(0, t));
         return a + (b - a) * t * t * (3 - 2 * t);
@@ -132,16 +142,17 @@ void tutorial_picture(const std::string& data_dir)
         return 504.0;
     };
     ground(cr, data_dir, ground_y);
-    // the jump: a dotted path from the crest, up, through a flip and down to the landing
+    // The jump: a dotted path from the crest, up under the take-off text's end to the glider,
+    // over the flip and down to the landing, passing right of the down-slope text.
     set_colour(cr, palette::white, 0.9);
     cairo_set_line_width(cr, 4);
     const double dash[] = {2, 10};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, 580, 360);
-    cairo_curve_to(cr, 610, 250, 640, 200, 660, 195);
-    cairo_curve_to(cr, 740, 170, 800, 220, 830, 260);
-    cairo_curve_to(cr, 880, 330, 920, 420, 950, 520);
+    cairo_move_to(cr, 585, 362);
+    cairo_curve_to(cr, 610, 320, 645, 285, 712, 248);
+    cairo_curve_to(cr, 770, 210, 820, 200, 848, 240);
+    cairo_curve_to(cr, 885, 290, 925, 400, 950, 520);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
 
@@ -156,16 +167,20 @@ void tutorial_picture(const std::string& data_dir)
     place(cr, glass, glass_point_x, glass_point_y, 340, ground_y(340));  // glass bubble (315, 277)
     const double slope = std::atan2(ground_y(495) - ground_y(475), 20);
     place(cr, boosting, 70, 122, 485, ground_y(485), s, slope);  // take-off bubble (481, 260)
-    place(cr, gliding, 70, 90, 655, 200, s, -0.35);              // steer bubble (613, 85)
-    place(cr, tumbling, 70, 90, 805, 232, s, 2.2);               // flip bubble (768, 118)
+    // Below the steering bubble and right of the take-off text, which ends at x 641.
+    place(cr, gliding, 70, 90, 716, 242, s, -0.3);  // steer bubble (613, 85)
+    // Below the flip bubble, between the glider and the landing text, which starts at x 902.
+    const double flip_x = 836, flip_y = 262, flip_r = 55;
+    place(cr, tumbling, 70, 90, flip_x, flip_y, s, 2.2);  // flip bubble (768, 118)
     // a curled arrow round the flipping pimber
     set_colour(cr, palette::sun_yellow);
     cairo_set_line_width(cr, 5);
-    cairo_arc(cr, 805, 232, 62, -2.6, 0.9);
+    cairo_arc(cr, flip_x, flip_y, flip_r, -2.6, 0.9);
     cairo_stroke(cr);
-    cairo_move_to(cr, 805 + 62 * std::cos(0.9) + 10, 232 + 62 * std::sin(0.9) - 14);
-    cairo_line_to(cr, 805 + 62 * std::cos(0.9) - 2, 232 + 62 * std::sin(0.9) + 10);
-    cairo_line_to(cr, 805 + 62 * std::cos(0.9) - 18, 232 + 62 * std::sin(0.9) - 8);
+    const double head_x = flip_x + flip_r * std::cos(0.9), head_y = flip_y + flip_r * std::sin(0.9);
+    cairo_move_to(cr, head_x + 10, head_y - 14);
+    cairo_line_to(cr, head_x - 2, head_y + 10);
+    cairo_line_to(cr, head_x - 18, head_y - 8);
     cairo_close_path(cr);
     fill_outlined(cr, palette::sun_yellow, 2.5);
     // the down slope: a green arrow along it and a score star

@@ -9,14 +9,11 @@
 #include "tools/asset_generator/paint.h"
 
 namespace art {
-namespace {
 
-constexpr double loop_width = 2048;
-
-void background(const std::string& data_dir)
+// The still day sky: a gradient, the sun centred on (sx, sy), faint streaks of cloud and distant
+// mountains.
+void paint_day_background(cairo_t* cr, double sx, double sy)
 {
-    Canvas c(1024, 768);
-    cairo_t* cr = c.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 768);
     cairo_pattern_add_color_stop_rgb(g, 0, palette::sky_top.r, palette::sky_top.g, palette::sky_top.b);
     cairo_pattern_add_color_stop_rgb(g, 0.6, 0.62, 0.85, 0.98);
@@ -25,8 +22,7 @@ void background(const std::string& data_dir)
     cairo_paint(cr);
     cairo_pattern_destroy(g);
 
-    // The sun, high on the right, with a soft halo and slow rays.
-    const double sx = 820, sy = 130;
+    // The sun, with a soft halo and slow rays.
     cairo_pattern_t* halo = cairo_pattern_create_radial(sx, sy, 40, sx, sy, 260);
     cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.97, 0.75, 0.7);
     cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.97, 0.75, 0);
@@ -65,6 +61,16 @@ void background(const std::string& data_dir)
     cairo_close_path(cr);
     set_colour(cr, hex(0xa9c8ee));
     cairo_fill(cr);
+}
+
+namespace {
+
+constexpr double loop_width = 2048;
+
+void background(const std::string& data_dir)
+{
+    Canvas c(1024, 768);
+    paint_day_background(c.cr(), 820, 130);  // the sun high on the right
     c.save_png(data_dir + "backgrounds/0.png");
 }
 

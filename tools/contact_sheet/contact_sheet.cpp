@@ -17,6 +17,7 @@
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
+#include "platform/screen_size.h"
 #include "platform/sound_engine.h"
 #include "platform/sound_headless.h"
 #include "player/player.h"
@@ -24,7 +25,6 @@
 #include "player/score_hud.h"
 #include "shell/common/frame_time.h"
 #include "shell/common/key_map.h"
-#include "shell/common/screen_size.h"
 #include "shell/common/song_over.h"
 #include "shell/hud.h"
 
@@ -162,7 +162,7 @@ void game_frame(GraphicContext& gc, World& world, Player& player, Sound& sound, 
                 const std::string& name)
 {
     const KeyMap keys;
-    FrameTime ft{world_time + 0.75f, 0};
+    FrameTime ft{world_time + world_lag_s, 0};
     sound.set_play_position(static_cast<std::uint32_t>(ft.t * 1000));
     world.sky_mode = lights ? World::lights_sky : World::day_sky;
     world.time = world_time;

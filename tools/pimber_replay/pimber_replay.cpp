@@ -199,7 +199,7 @@ int main(int argc, char** argv)
             const int score_before = score;
             run_game_frame(frame);
 
-            if (!player.airborne && player.angle < -0.17f) {
+            if (!player.airborne && player.angle < -climb_angle) {
                 ++climb_frames;
                 if (is_take_off_crest(world, player.x, player.angle)) ++launch_frames;
             }
@@ -224,8 +224,8 @@ int main(int argc, char** argv)
             last_airborne = player.airborne;
         }
         if (shots % per_sheet != 0) write_sheet();
-        std::printf("final score %d after %.1f s; %d frames on climbs steeper than 0.17 rad, %d of them at a crest\n",
-                    score, frame_time.t, climb_frames, launch_frames);
+        std::printf("final score %d after %.1f s; %d frames on climbs steeper than %.2f rad, %d of them at a crest\n",
+                    score, frame_time.t, climb_frames, climb_angle, launch_frames);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pimber_replay: %s\n", e.what());
         return 1;

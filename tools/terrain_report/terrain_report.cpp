@@ -1,7 +1,8 @@
 // terrain_report SONG — builds a song's terrain the way the game does and says how playable it is:
-// peaks and key points per second, calm stretches, and the crests a boosting pimber can take off
-// from (by the pimber's own take-off rule), at the default four seconds across the screen. TERRAIN_KEYS=1 also lists the key points, TERRAIN_PROFILE=S the
-// heights of the eight seconds from S.
+// peaks and key points per second, calm stretches, and the crests a boosting pimber running on the
+// ground can take off from (by the pimber's own take-off rule, with the angle the pimber has there),
+// at the default four seconds across the screen. TERRAIN_KEYS=1 also lists the key points,
+// TERRAIN_PROFILE=S the heights of the eight seconds from S.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -42,20 +43,23 @@ int main(int argc, char** argv)
                 if (world.points[i].time >= std::atof(from) && world.points[i].time < std::atof(from) + 8)
                     std::printf("  %6.2f s  %5.0f px\n", world.points[i].time, world.points[i].height);
 
-        // Crests as the pimber meets them: walk the world through the song, asking what it asks.
+        // Crests as a pimber running on the ground meets them: walk the world through the song at 60
+        // frames a second, asking what the take-off rule asks. The pimber's angle is the slope it
+        // stood on at the end of the frame before, since it takes the ground's slope after the
+        // take-off test; on the first frame it stands level.
         int crests = 0, climbs = 0;
-        float last_crest = -10;
+        float last_crest = -10, angle = 0;
         for (float t = 0; t + 1 < length; t += 1.0f / 60) {
             world.time = t;
             world.update_current_index();
-            // On the ground the pimber's angle is the slope under it.
-            const SurfaceInfo here = world.surface_at(x), ahead = world.surface_at(x + 10);
-            if (here.slope < -0.17f) ++climbs;
-            if (is_take_off_crest(world, x, here.slope) && t - last_crest > 0.5f) {
+            const SurfaceInfo here = world.surface_at(x), ahead = world.surface_at(x + take_off_look_ahead_px);
+            if (angle < -climb_angle) ++climbs;
+            if (is_take_off_crest(world, x, angle) && t - last_crest > 0.5f) {
                 ++crests;
                 last_crest = t;
-                std::printf("  crest at %6.2f s (slope %.2f → %.2f)\n", t, here.slope, ahead.slope);
+                std::printf("  crest at %6.2f s (angle %.2f; slope %.2f → %.2f)\n", t, angle, here.slope, ahead.slope);
             }
+            angle = here.slope;
         }
         int calm_runs = 0;
         for (std::size_t i = 0; i < world.points.size(); i += 1000)
@@ -63,8 +67,8 @@ int main(int argc, char** argv)
                 ++calm_runs;
                 std::printf("  calm from %6.2f s\n", world.points[i].time);
             }
-        std::printf("%d crests, %.1f s of climbing steeper than 0.17 rad, %d calm windows\n", crests, climbs / 60.0,
-                    calm_runs);
+        std::printf("%d crests, %.1f s of climbing steeper than %.2f rad, %d calm windows\n", crests, climbs / 60.0,
+                    climb_angle, calm_runs);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "terrain_report: %s\n", e.what());
