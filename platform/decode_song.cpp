@@ -28,6 +28,13 @@ std::shared_ptr<const DecodedSong> decode_song(const std::string& path)
     song->path = path;
     std::string sndfile_reason, ffmpeg_reason;
     if (decode_detail::decode_with_sndfile(path, *song, sndfile_reason)) return song;
+    // Without FFmpeg the formats only it reads cannot be told from files that are no sound at all,
+    // so the player learns what is missing rather than that the file is not a song.
+    if (!decode_detail::ffmpeg_can_load(ffmpeg_reason))
+        throw PlatformError(song_error(path, "libsndfile cannot read it (" + plain_reason(sndfile_reason) +
+                                                 ") and FFmpeg, the decoder for AAC/M4A, ALAC, WMA and the other "
+                                                 "formats, " +
+                                                 ffmpeg_reason));
     *song = DecodedSong{};
     song->path = path;
     if (decode_detail::decode_with_ffmpeg(path, *song, ffmpeg_reason)) return song;

@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 #include <libswresample/version.h>
 
+#include <algorithm>
+
 #include "platform/library_symbol.h"
 
 namespace {
@@ -27,8 +29,7 @@ Opened open_libraries()
     for (int n = 0; n < 4; ++n) {
         handles[n] = ::dlopen(names[n].c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handles[n]) {
-            const char* why = ::dlerror();
-            opened.failure = "cannot load " + names[n] + (why ? std::string(" (") + why + ")" : std::string());
+            opened.failure = "is not installed (" + library_load_failure(names[n]) + ")";
             return opened;
         }
     }
@@ -40,7 +41,8 @@ Opened open_libraries()
     const auto find = [&](void* handle, const char* symbol, auto& into) {
         if (!take_symbol(handle, symbol, into) && all_found) {
             all_found = false;
-            opened.failure = std::string("its libraries lack ") + symbol;
+            const int n = static_cast<int>(std::find(handles, handles + 4, handle) - handles);
+            opened.failure = "is installed without what the game needs (" + names[n] + " lacks " + symbol + ")";
         }
     };
     FfmpegLibrary& f = opened.functions;

@@ -35,6 +35,23 @@ for song in "${cases[@]}"; do
     pass "$(basename "$song" | cut -c1-40): $(cat "$work/stderr")"
 done
 
+# Without FFmpeg, a format only it reads is refused saying that its decoder is not installed.
+ffmpeg -loglevel error -y -i "$in/full.wav" -c:a alac "$in/tune.m4a"
+avutil="$(ldconfig -p | grep -o 'libavutil\.so\.[0-9]*' | head -n 1)"
+if without_libraries "$avutil"; then
+    run_game_to_exit 30 "$in/tune.m4a"
+    launcher=()
+    [ "$status" = 1 ] || fail "an m4a without FFmpeg gave status $status"
+    grep -qF "'$in/tune.m4a': libsndfile cannot read it (Format not recognised) and FFmpeg, the decoder for" \
+        "$work/stderr" || fail "the message for an m4a without FFmpeg is not clear: $(cat "$work/stderr")"
+    grep -qF "is not installed ($avutil: cannot open shared object file" "$work/stderr" ||
+        fail "the message for an m4a without FFmpeg does not give the loader's reason: $(cat "$work/stderr")"
+    [ "$(wc -l < "$work/stderr")" = 1 ] || fail "an m4a without FFmpeg did not print exactly one line: $(cat "$work/stderr")"
+    pass "m4a without FFmpeg: $(cat "$work/stderr")"
+else
+    echo "skipped: an m4a without FFmpeg (no mount namespace can be made here to take FFmpeg away)"
+fi
+
 # A missing image ends the run with its name, and so does having no audio output.
 make_song "$in/tune.wav" 4
 rm "$work/run/data/hill.png"

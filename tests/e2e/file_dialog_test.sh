@@ -1,4 +1,5 @@
-# Without an argument the open-file dialog comes first; cancelling it ends the game with status 1.
+# Without an argument the open-file dialog comes first; cancelling it ends the game with status 1;
+# without GTK a line says why there is no dialog.
 source "$(dirname "$0")/lib.sh"
 escape_closes() { key "$1" Escape; sleep "$settle"; ! kill -0 "$game_pid" 2>/dev/null; }
 start_game
@@ -14,3 +15,16 @@ wait_exit 60
 [ "$status" = 1 ] || fail "cancelling the dialog gave status $status"
 grep -q "no music file" "$work/stderr" || fail "no clear message: $(cat "$work/stderr")"
 pass "cancel exits 1: $(cat "$work/stderr")"
+
+# Without GTK there is no dialog: one line says so, with the loader's reason.
+if without_libraries libgtk-3.so.0; then
+    run_game_to_exit 30
+    launcher=()
+    [ "$status" = 1 ] || fail "no GTK gave status $status"
+    grep -qF "cannot show the open-file dialog: GTK 3 cannot be loaded (libgtk-3.so.0: cannot open shared object file" \
+        "$work/stderr" || fail "no clear message without GTK: $(cat "$work/stderr")"
+    [ "$(wc -l < "$work/stderr")" = 1 ] || fail "no GTK did not print exactly one line: $(cat "$work/stderr")"
+    pass "no GTK: $(cat "$work/stderr")"
+else
+    echo "skipped: the game without GTK (no mount namespace can be made here to take GTK away)"
+fi
