@@ -29,6 +29,7 @@ struct GtkLibrary {
     decltype(&::g_setenv) g_setenv;
     decltype(&::g_free) g_free;
     decltype(&::g_object_unref) g_object_unref;
+    decltype(&::g_log_set_default_handler) g_log_set_default_handler;
 };
 
 struct OpenedGtk {
@@ -68,6 +69,7 @@ OpenedGtk open_gtk()
     find("g_setenv", functions.g_setenv);
     find("g_free", functions.g_free);
     find("g_object_unref", functions.g_object_unref);
+    find("g_log_set_default_handler", functions.g_log_set_default_handler);
     opened.complete = complete;
     return opened;
 }
@@ -100,9 +102,15 @@ void settle_gtk(const GtkLibrary& gtk)
     while (gtk.gtk_events_pending()) gtk.gtk_main_iteration_do(FALSE);
 }
 
+// GTK's diagnostics are for GTK's developers. Its file chooser raises one whenever a typed path is
+// taken with Enter (the key reaches a widget that accepting has already taken down); the player
+// should see only the game's own line.
+void drop_gtk_message(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 bool gtk_ready(const GtkLibrary& gtk)
 {
     static const bool ready = [&gtk] {
+        gtk.g_log_set_default_handler(&drop_gtk_message, nullptr);
         // GTK would otherwise switch the C locale to the user's, and with it how numbers are
         // printed and read everywhere in the process.
         gtk.gtk_disable_setlocale();
