@@ -163,6 +163,13 @@ not() { ! "$@"; }
 # pixel FILE X Y: the pixel's colour as #RRGGBB, alpha left out.
 pixel() { convert "$1" -crop "1x1+$2+$3" +repage -alpha off -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
 
+# bar_end FILE: how far the song-progress bar of the game screen reaches, in px from its left end
+# mark at x 400: where the unbroken run of its blue stops (the right end mark at 1000 is blue too).
+bar_end() {
+    convert "$1" -crop 620x1+400+15 +repage txt:- |
+        awk -F'[ ,:]+' 'NR > 1 && $1 == run && /#00CCFF/ { run++ } END { print run + 0 }'
+}
+
 # A point inside the tutorial and credits buttons that both their pictures (plain and hovered) cover
 # opaquely, 115 px right of and 76 px below a button's corner; the loading frame shows the title
 # picture there instead.
