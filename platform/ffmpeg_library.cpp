@@ -11,17 +11,11 @@
 
 namespace {
 
-struct Opened {
-    FfmpegLibrary functions{};
-    bool complete = false;
-    std::string failure;
-};
-
 std::string soname(const char* name, int major) { return std::string("lib") + name + ".so." + std::to_string(major); }
 
-Opened open_libraries()
+OpenedLibrary<FfmpegLibrary> open_libraries()
 {
-    Opened opened;
+    OpenedLibrary<FfmpegLibrary> opened;
     const std::string names[] = {
         soname("avutil", LIBAVUTIL_VERSION_MAJOR), soname("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
         soname("avcodec", LIBAVCODEC_VERSION_MAJOR), soname("avformat", LIBAVFORMAT_VERSION_MAJOR)};
@@ -83,10 +77,6 @@ Opened open_libraries()
 const FfmpegLibrary* ffmpeg_library(std::string& reason)
 {
     // Built once, before any caller sees it, and only read afterwards.
-    static const Opened opened = open_libraries();
-    if (!opened.complete) {
-        reason = opened.failure;
-        return nullptr;
-    }
-    return &opened.functions;
+    static const OpenedLibrary<FfmpegLibrary> opened = open_libraries();
+    return opened.get(reason);
 }

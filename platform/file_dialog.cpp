@@ -32,15 +32,9 @@ struct GtkLibrary {
     decltype(&::g_log_set_default_handler) g_log_set_default_handler;
 };
 
-struct OpenedGtk {
-    GtkLibrary functions{};
-    bool complete = false;
-    std::string failure;  // why not, for the player
-};
-
-OpenedGtk open_gtk()
+OpenedLibrary<GtkLibrary> open_gtk()
 {
-    OpenedGtk opened;
+    OpenedLibrary<GtkLibrary> opened;
     const std::string name = "libgtk-" + std::to_string(GTK_MAJOR_VERSION) + ".so.0";
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -78,12 +72,8 @@ OpenedGtk open_gtk()
 // in reason.
 const GtkLibrary* gtk_library(std::string& reason)
 {
-    static const OpenedGtk opened = open_gtk();
-    if (!opened.complete) {
-        reason = opened.failure;
-        return nullptr;
-    }
-    return &opened.functions;
+    static const OpenedLibrary<GtkLibrary> opened = open_gtk();
+    return opened.get(reason);
 }
 
 // Whether a session bus is there to be reached: named in the environment, or at its usual place.

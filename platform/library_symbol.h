@@ -1,5 +1,6 @@
 // library_symbol.h — takes one function from a library opened at run time, typed as the
-// declaration the game was built against, and words why a library would not open.
+// declaration the game was built against, words why a library would not open, and holds what
+// the opening gave.
 #pragma once
 #include <dlfcn.h>
 
@@ -20,3 +21,19 @@ inline std::string library_load_failure(const std::string& name)
     const char* why = ::dlerror();
     return why ? std::string(why) : "cannot load " + name;
 }
+
+// The functions of a library opened once for the run, or why it could not be used.
+template <class Functions>
+struct OpenedLibrary {
+    Functions functions{};
+    bool complete = false;  // every function was found
+    std::string failure;    // why not, for the player
+
+    // The functions when all were found; null otherwise, with why in reason.
+    const Functions* get(std::string& reason) const
+    {
+        if (complete) return &functions;
+        reason = failure;
+        return nullptr;
+    }
+};
