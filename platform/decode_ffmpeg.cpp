@@ -136,6 +136,8 @@ std::int64_t expected_frames(const AVFormatContext* format, const AVStream* stre
 
 namespace decode_detail {
 
+bool ffmpeg_can_load(std::string& reason) { return ffmpeg_library(reason) != nullptr; }
+
 bool probe_with_ffmpeg(const std::string& path, std::int64_t& frames, int& rate)
 {
     std::string unavailable;

@@ -6,6 +6,9 @@
 #include "platform/decoded_song.h"
 
 namespace decode_detail {
+// Whether FFmpeg's libraries load on this machine; when not, reason says what keeps them, worded
+// to follow the name FFmpeg ("is not installed (…)").
+bool ffmpeg_can_load(std::string& reason);
 // Fills the song and returns true, or returns false and says why in reason. A failure after
 // decoding has begun (a damaged file) throws PlatformError instead.
 bool decode_with_ffmpeg(const std::string& path, DecodedSong& song, std::string& reason);

@@ -1,40 +1,14 @@
 // decode_song.cpp — checks the file itself, then tries libsndfile and FFmpeg in turn.
 #include "platform/decode_song.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
 #include "platform/decode_ffmpeg.h"
 #include "platform/decode_sndfile.h"
 #include "platform/platform_error.h"
+#include "platform/song_file_check.h"
 
 namespace {
 
-std::string song_error(const std::string& path, const std::string& why)
-{
-    return "cannot read song '" + path + "': " + why;
-}
-
-// The reasons a file cannot be a song before any decoder looks at it.
-void check_file(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    if (path.empty()) throw PlatformError(song_error(path, "no file was named"));
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) throw PlatformError(song_error(path, "no such file"));
-    if (fs::is_directory(status)) throw PlatformError(song_error(path, "it is a directory"));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw PlatformError(song_error(path, std::string("cannot open it (") + std::strerror(errno) + ")"));
-    const int first = std::fgetc(f);
-    std::fclose(f);
-    if (first == EOF && fs::is_regular_file(status)) throw PlatformError(song_error(path, "the file is empty"));
-}
-
-// A decoder's reason for refusing a file that check_file found there and readable, in words that
+// A decoder's reason for refusing a file that check_song_file found there and readable, in words that
 // fit it. Handed a short file named .mp3, libsndfile tries it as MPEG and then says the file does
 // not exist; FFmpeg's MPEG reader, picked by the name as well, says "Invalid argument".
 std::string plain_reason(std::string reason)
@@ -49,11 +23,18 @@ std::string plain_reason(std::string reason)
 
 std::shared_ptr<const DecodedSong> decode_song(const std::string& path)
 {
-    check_file(path);
+    check_song_file(path);
     auto song = std::make_shared<DecodedSong>();
     song->path = path;
     std::string sndfile_reason, ffmpeg_reason;
     if (decode_detail::decode_with_sndfile(path, *song, sndfile_reason)) return song;
+    // Without FFmpeg the formats only it reads cannot be told from files that are no sound at all,
+    // so the player learns what is missing rather than that the file is not a song.
+    if (!decode_detail::ffmpeg_can_load(ffmpeg_reason))
+        throw PlatformError(song_error(path, "libsndfile cannot read it (" + plain_reason(sndfile_reason) +
+                                                 ") and FFmpeg, the decoder for AAC/M4A, ALAC, WMA and the other "
+                                                 "formats, " +
+                                                 ffmpeg_reason));
     *song = DecodedSong{};
     song->path = path;
     if (decode_detail::decode_with_ffmpeg(path, *song, ffmpeg_reason)) return song;
@@ -63,6 +44,7 @@ std::shared_ptr<const DecodedSong> decode_song(const std::string& path)
 
 std::int64_t probe_song_length_ms(const std::string& path)
 {
+    if (!song_file_problem(path).empty()) return -1;
     std::int64_t frames = 0;
     int rate = 0;
     if (decode_detail::probe_with_sndfile(path, frames, rate) || decode_detail::probe_with_ffmpeg(path, frames, rate))

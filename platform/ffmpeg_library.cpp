@@ -5,21 +5,17 @@
 #include <dlfcn.h>
 #include <libswresample/version.h>
 
+#include <algorithm>
+
 #include "platform/library_symbol.h"
 
 namespace {
 
-struct Opened {
-    FfmpegLibrary functions{};
-    bool complete = false;
-    std::string failure;
-};
-
 std::string soname(const char* name, int major) { return std::string("lib") + name + ".so." + std::to_string(major); }
 
-Opened open_libraries()
+OpenedLibrary<FfmpegLibrary> open_libraries()
 {
-    Opened opened;
+    OpenedLibrary<FfmpegLibrary> opened;
     const std::string names[] = {
         soname("avutil", LIBAVUTIL_VERSION_MAJOR), soname("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
         soname("avcodec", LIBAVCODEC_VERSION_MAJOR), soname("avformat", LIBAVFORMAT_VERSION_MAJOR)};
@@ -27,8 +23,7 @@ Opened open_libraries()
     for (int n = 0; n < 4; ++n) {
         handles[n] = ::dlopen(names[n].c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handles[n]) {
-            const char* why = ::dlerror();
-            opened.failure = "cannot load " + names[n] + (why ? std::string(" (") + why + ")" : std::string());
+            opened.failure = "is not installed (" + library_load_failure(names[n]) + ")";
             return opened;
         }
     }
@@ -40,7 +35,8 @@ Opened open_libraries()
     const auto find = [&](void* handle, const char* symbol, auto& into) {
         if (!take_symbol(handle, symbol, into) && all_found) {
             all_found = false;
-            opened.failure = std::string("its libraries lack ") + symbol;
+            const int n = static_cast<int>(std::find(handles, handles + 4, handle) - handles);
+            opened.failure = "is installed without what the game needs (" + names[n] + " lacks " + symbol + ")";
         }
     };
     FfmpegLibrary& f = opened.functions;
@@ -81,10 +77,6 @@ Opened open_libraries()
 const FfmpegLibrary* ffmpeg_library(std::string& reason)
 {
     // Built once, before any caller sees it, and only read afterwards.
-    static const Opened opened = open_libraries();
-    if (!opened.complete) {
-        reason = opened.failure;
-        return nullptr;
-    }
-    return &opened.functions;
+    static const OpenedLibrary<FfmpegLibrary> opened = open_libraries();
+    return opened.get(reason);
 }

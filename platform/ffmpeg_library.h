@@ -44,5 +44,7 @@ struct FfmpegLibrary {
 };
 
 // Opens the libraries on the first call (once, whichever thread asks first; they stay open for the
-// run) and returns their functions; null when they cannot be opened, with why in reason.
+// run) and returns their functions; null when they cannot be opened, with why in reason, worded to
+// follow the name FFmpeg: "is not installed (<the loader's words>)", or "is installed without what
+// the game needs (<library> lacks <function>)".
 const FfmpegLibrary* ffmpeg_library(std::string& reason);

@@ -29,37 +29,51 @@ struct GtkLibrary {
     decltype(&::g_setenv) g_setenv;
     decltype(&::g_free) g_free;
     decltype(&::g_object_unref) g_object_unref;
+    decltype(&::g_log_set_default_handler) g_log_set_default_handler;
 };
 
-// Opened once, on the first dialog, and kept for the run; null when GTK cannot be loaded.
-const GtkLibrary* gtk_library()
+OpenedLibrary<GtkLibrary> open_gtk()
 {
-    static const GtkLibrary* const library = []() -> const GtkLibrary* {
-        const std::string name = "libgtk-" + std::to_string(GTK_MAJOR_VERSION) + ".so.0";
-        void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) return nullptr;
-        static GtkLibrary functions{};
-        bool complete = true;
-        // GLib's functions are found too, through GTK's own needs.
-        const auto find = [&](const char* symbol, auto& into) {
-            complete = take_symbol(handle, symbol, into) && complete;
-        };
-        find("gtk_disable_setlocale", functions.gtk_disable_setlocale);
-        find("gtk_init_check", functions.gtk_init_check);
-        find("gtk_events_pending", functions.gtk_events_pending);
-        find("gtk_main_iteration_do", functions.gtk_main_iteration_do);
-        find("gtk_file_chooser_native_new", functions.gtk_file_chooser_native_new);
-        find("gtk_file_chooser_set_local_only", functions.gtk_file_chooser_set_local_only);
-        find("gtk_file_chooser_set_select_multiple", functions.gtk_file_chooser_set_select_multiple);
-        find("gtk_file_chooser_get_filename", functions.gtk_file_chooser_get_filename);
-        find("gtk_native_dialog_run", functions.gtk_native_dialog_run);
-        find("gtk_native_dialog_destroy", functions.gtk_native_dialog_destroy);
-        find("g_setenv", functions.g_setenv);
-        find("g_free", functions.g_free);
-        find("g_object_unref", functions.g_object_unref);
-        return complete ? &functions : nullptr;
-    }();
-    return library;
+    OpenedLibrary<GtkLibrary> opened;
+    const std::string name = "libgtk-" + std::to_string(GTK_MAJOR_VERSION) + ".so.0";
+    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        opened.failure = "GTK 3 cannot be loaded (" + library_load_failure(name) + ")";
+        return opened;
+    }
+    GtkLibrary& functions = opened.functions;
+    bool complete = true;
+    // GLib's functions are found too, through GTK's own needs.
+    const auto find = [&](const char* symbol, auto& into) {
+        if (!take_symbol(handle, symbol, into) && complete) {
+            complete = false;
+            opened.failure = "GTK 3 cannot be used (" + name + " lacks " + symbol + ")";
+        }
+    };
+    find("gtk_disable_setlocale", functions.gtk_disable_setlocale);
+    find("gtk_init_check", functions.gtk_init_check);
+    find("gtk_events_pending", functions.gtk_events_pending);
+    find("gtk_main_iteration_do", functions.gtk_main_iteration_do);
+    find("gtk_file_chooser_native_new", functions.gtk_file_chooser_native_new);
+    find("gtk_file_chooser_set_local_only", functions.gtk_file_chooser_set_local_only);
+    find("gtk_file_chooser_set_select_multiple", functions.gtk_file_chooser_set_select_multiple);
+    find("gtk_file_chooser_get_filename", functions.gtk_file_chooser_get_filename);
+    find("gtk_native_dialog_run", functions.gtk_native_dialog_run);
+    find("gtk_native_dialog_destroy", functions.gtk_native_dialog_destroy);
+    find("g_setenv", functions.g_setenv);
+    find("g_free", functions.g_free);
+    find("g_object_unref", functions.g_object_unref);
+    find("g_log_set_default_handler", functions.g_log_set_default_handler);
+    opened.complete = complete;
+    return opened;
+}
+
+// Opened once, on the first dialog, and kept for the run; null when GTK cannot be loaded, with why
+// in reason.
+const GtkLibrary* gtk_library(std::string& reason)
+{
+    static const OpenedLibrary<GtkLibrary> opened = open_gtk();
+    return opened.get(reason);
 }
 
 // Whether a session bus is there to be reached: named in the environment, or at its usual place.
@@ -78,9 +92,15 @@ void settle_gtk(const GtkLibrary& gtk)
     while (gtk.gtk_events_pending()) gtk.gtk_main_iteration_do(FALSE);
 }
 
+// GTK's diagnostics are for GTK's developers. Its file chooser raises one whenever a typed path is
+// taken with Enter (the key reaches a widget that accepting has already taken down); the player
+// should see only the game's own line.
+void drop_gtk_message(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 bool gtk_ready(const GtkLibrary& gtk)
 {
     static const bool ready = [&gtk] {
+        gtk.g_log_set_default_handler(&drop_gtk_message, nullptr);
         // GTK would otherwise switch the C locale to the user's, and with it how numbers are
         // printed and read everywhere in the process.
         gtk.gtk_disable_setlocale();
@@ -96,8 +116,9 @@ bool gtk_ready(const GtkLibrary& gtk)
 
 std::string show_open_file_dialog(const std::string& title)
 {
-    const GtkLibrary* library = gtk_library();
-    if (!library) throw PlatformError("cannot show the open-file dialog: GTK 3 cannot be loaded");
+    std::string unavailable;
+    const GtkLibrary* library = gtk_library(unavailable);
+    if (!library) throw PlatformError("cannot show the open-file dialog: " + unavailable);
     const GtkLibrary& gtk = *library;
     if (!gtk_ready(gtk)) throw PlatformError("cannot show the open-file dialog: GTK cannot open the display");
 

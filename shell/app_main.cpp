@@ -13,6 +13,7 @@
 #include "platform/image_preloader.h"
 #include "platform/platform_setup.h"
 #include "platform/screen_size.h"
+#include "platform/song_file_check.h"
 #include "platform/sound_engine.h"
 #include "platform/startup_stamp.h"
 #include "player/high_score.h"
@@ -53,6 +54,8 @@ int app_main(const std::vector<std::string>& args)
     std::string music_path = args.size() > 1 ? args[1] : std::string();
     if (music_path.empty()) music_path = show_open_file_dialog("Quenvale - Open music file");
     if (music_path.empty()) throw std::runtime_error("no music file was chosen");
+    // Before anything opens the path: a named pipe would hold the header probe for ever.
+    check_song_file(music_path);
 
     // The header's length, before anything is decoded; the decoded length is checked again below.
     const std::int64_t header_ms = probe_song_length_ms(music_path);

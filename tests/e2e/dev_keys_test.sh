@@ -29,11 +29,6 @@ differs "$work/paused2.png" "$work/resumed.png" || fail "p again did not resume"
 pass "p again resumes"
 
 # The bar grows by 600 px over the song: ten seconds of a 40 s song are 150 px.
-# Its right end is where the unbroken run of the bar's blue from x 400 stops (the end mark at 1000 is blue too).
-bar_end() {
-    convert "$1" -crop 620x1+400+15 +repage txt:- |
-        awk -F'[ ,:]+' 'NR > 1 && $1 == run && /#00CCFF/ { run++ } END { print run + 0 }'
-}
 # Seek while paused, so that only the jump moves the bar, however slowly the frames come; the debug
 # text goes first, since "Speed: 1" is written across the bar's right half.
 key "$w" F10 p

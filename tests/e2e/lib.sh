@@ -51,10 +51,36 @@ make_song() {
     "$build/tools/song_synth/make_test_song" "$out" --length "$seconds" --kind demo "$@" >/dev/null
 }
 
+# What the game is started through, when a test sets it (without_libraries does).
+launcher=()
+
 # start_game ARGS…: runs the game in the background from the working directory.
 start_game() {
-    (cd "$work/run" && exec "$game" "$@" >"$work/stdout" 2>"$work/stderr" 9>&-) &
+    (cd "$work/run" && exec "${launcher[@]}" "$game" "$@" >"$work/stdout" 2>"$work/stderr" 9>&-) &
     game_pid=$!
+}
+
+# without_libraries SONAME…: from now on the game starts in a mount namespace of its own in which
+# these libraries (all from one folder) are gone, as on a machine that lacks them: an overlay over
+# their folder hides each name. Returns false, changing nothing, where no namespace can be made
+# (it takes root, or a kernel and container that allow it).
+without_libraries() {
+    local folder="" name path
+    for name in "$@"; do
+        path="$(ldconfig -p | awk -v n="$name" '$1 == n { print $NF; exit }')"
+        [ -n "$path" ] || fail "no library $name to take away"
+        folder="$(cd "$(dirname "$path")" && pwd -P)"
+    done
+    mkdir -p "$work/overlay/upper" "$work/overlay/work"
+    for name in "$@"; do mknod "$work/overlay/upper/$name" c 0 0 2>/dev/null || return 1; done
+    cat > "$work/overlay/enter" <<END
+#!/bin/sh
+mount -t overlay overlay -o lowerdir='$folder',upperdir='$work/overlay/upper',workdir='$work/overlay/work' '$folder' || exit 125
+exec "\$@"
+END
+    chmod +x "$work/overlay/enter"
+    unshare --mount --propagation private "$work/overlay/enter" true 2>/dev/null || return 1
+    launcher=(unshare --mount --propagation private "$work/overlay/enter")
 }
 
 # wait_window NAME_REGEX [SECONDS]: prints the id of the first visible window whose name matches.
@@ -136,6 +162,13 @@ not() { ! "$@"; }
 
 # pixel FILE X Y: the pixel's colour as #RRGGBB, alpha left out.
 pixel() { convert "$1" -crop "1x1+$2+$3" +repage -alpha off -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+
+# bar_end FILE: how far the song-progress bar of the game screen reaches, in px from its left end
+# mark at x 400: where the unbroken run of its blue stops (the right end mark at 1000 is blue too).
+bar_end() {
+    convert "$1" -crop 620x1+400+15 +repage txt:- |
+        awk -F'[ ,:]+' 'NR > 1 && $1 == run && /#00CCFF/ { run++ } END { print run + 0 }'
+}
 
 # A point inside the tutorial and credits buttons that both their pictures (plain and hovered) cover
 # opaquely, 115 px right of and 76 px below a button's corner; the loading frame shows the title

@@ -38,8 +38,16 @@ shot "$window" "$work/silent1.png"
 sleep 1
 shot "$window" "$work/silent2.png"
 kill -0 "$game_pid" || fail "the game stopped on a silent song"
-differs "$work/silent1.png" "$work/silent2.png" || fail "the game does not move on a silent song"
+# The run is on the screen: the progress bar's end marks, which only the game screen draws, and the
+# bar growing with the song, 75 px a second for an 8 s song.
+for shot_file in "$work/silent1.png" "$work/silent2.png"; do
+    for mark in 400 1000; do
+        [ "$(pixel "$shot_file" $mark 6)" = "#00CCFF" ] || fail "no game screen in $(basename "$shot_file") (x $mark)"
+    done
+done
+grown=$(($(bar_end "$work/silent2.png") - $(bar_end "$work/silent1.png")))
+[ "$grown" -ge 30 ] || fail "the run does not go on with a silent song: the bar grew $grown px in a second"
 key "$window" Escape
 wait_exit 60
 [ "$status" = 0 ] || fail "a silent song ended with status $status"
-pass "a silent song plays"
+pass "a silent song plays: the bar grew $grown px in a second"

@@ -421,7 +421,8 @@ TEST(Envelope, FiguresOfARealDecodeAreThoseTheCopyingBuildGave)
     SoundTempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.ffmpeg_codec && !ffmpeg_available()) continue;
+        // Not skipped: the test packages install ffmpeg, and without it this way in goes unchecked.
+        if (c.ffmpeg_codec) ASSERT_TRUE(ffmpeg_available()) << "the ffmpeg program is needed to make " << c.name;
         song_synth::SongPlan plan = song_synth::demo_song(40.0, c.rate, c.channels);
         // Overs, which the float read clips.
         plan.tones.push_back({20.0, 3.0, 60.0, 1.4, -1});
