@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -34,6 +35,37 @@ void load_high_score(const std::string& music_path)
     }
 }
 
+namespace {
+
+// A file-size limit (ulimit -f) answers a write past it with SIGXFSZ, which ends the process and
+// leaves the part of the record that fitted. Ignored, the signal gives way to EFBIG, and the write
+// fails like any other. Only while the record is written: the previous disposition comes back
+// afterwards, so the rest of the game, and every program it starts (which would inherit an ignored
+// signal), sees the limit as before. The signal is only ever raised in the thread that writes past
+// the limit, and an ignored signal is thrown away rather than left pending, so nothing arrives late.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        restore_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored()
+    {
+        if (restore_) ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool restore_ = false;
+};
+
+}  // namespace
+
 // Appends the whole record with one write, so that a crash cannot leave half of it behind. A write
 // that fails or stops short (a full disk, a size limit) is undone: the file is cut back to its size
 // before, or removed when this append made it, since a fragment would glue the next record to it
@@ -50,6 +82,7 @@ static bool append_record(const std::string& path, const std::string& record)
     struct stat before {};
     bool ok = ::fstat(fd, &before) == 0;
     std::size_t written = 0;
+    const FileSizeSignalIgnored size_limit_fails_plainly;
     while (ok && written < record.size()) {
         const ssize_t n = ::write(fd, record.data() + written, record.size() - written);
         if (n < 0 && errno == EINTR) continue;
@@ -101,11 +134,11 @@ void save_high_score(const std::string& music_path)
     // a carriage return is taken for half of a line end when read back, and would file the score
     // under another path.
     if (music_path.find_first_of("\n\r") != std::string::npos) {
-        std::cerr << "Quenvale: the high score was not saved: the music file's path contains a line break\n";
+        std::cerr << "quenvale: the high score was not saved: the music file's path contains a line break\n";
         return;
     }
     const std::string line_end = ends_without_newline(path) ? "\n" : "";
     const std::string record = line_end + music_path + "\n" + number_to_string(score) + "\n";
     if (!append_record(path, record))
-        std::cerr << "Quenvale: could not save the high score to " << path << ": " << std::strerror(errno) << "\n";
+        std::cerr << "quenvale: could not save the high score to " << path << ": " << std::strerror(errno) << "\n";
 }

@@ -235,30 +235,39 @@ TEST_F(HighScoreFile, APathWithALineBreakIsNeverSaved)
     }
 }
 
-// Saves in a child process whose files may grow by at most `room` bytes, as on a disk that is
-// nearly full; what goes past the limit fails with EFBIG instead of a signal.
+// Saves in a child process whose files may grow by at most `room` bytes, as `ulimit -f` sets it:
+// the limit is all the child sets up, so a write past it raises SIGXFSZ with the action the game
+// would find, which ends the process. The save must come through alive and leave the signal's
+// action as it found it.
 void save_with_room(const std::string& path, int final_score, std::uintmax_t room)
 {
     const std::uintmax_t size = fs::exists("data/highscores") ? fs::file_size("data/highscores") : 0;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(size + room), static_cast<rlim_t>(size + room)};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
         high_score = 0;
         high_score_saved = false;
         load_high_score(path);
         score = final_score;
+        struct sigaction before {
+        }, after{};
+        ::sigaction(SIGXFSZ, nullptr, &before);
         const int saved = ::dup(2), quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, 2);  // the message about the failed save is not this test's business
         save_high_score(path);
         ::dup2(saved, 2);
+        ::sigaction(SIGXFSZ, nullptr, &after);
+        if (after.sa_handler != before.sa_handler) ::_exit(3);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child failed";
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the saving child was killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "the saving child did not end";
+    ASSERT_NE(WEXITSTATUS(status), 3) << "the file-size signal kept another action after the save";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the saving child failed";
 }
 
 TEST_F(HighScoreFile, AFailedAppendLeavesTheFileAsItWas)
