@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace std::string_literals;
+
 // Runs the test in an empty temporary directory holding an empty data/ directory.
 class HighScoreFile : public ::testing::Test {
 protected:
@@ -97,7 +99,6 @@ TEST_F(HighScoreFile, ReadsTheLastIntactRecordOfThePath)
         {"the later of two records counts", "song.ogg\n500\nx.ogg\n9\nsong.ogg\n300\n", "song.ogg", 300},
         {"words after the number", "song.ogg\n1200 words\n", "song.ogg", 1200},
         {"no final newline", "a.ogg\n5\nsong.ogg\n700", "song.ogg", 700},
-        {"a damaged score line stops the read", "song.ogg\n100\nx.ogg\nlots\nsong.ogg\n900\n", "song.ogg", 100},
         {"a key without a score line", "song.ogg\n100\nsong.ogg", "song.ogg", 100},
         {"blank lines before the number are skipped", "song.ogg\n\n  42\n", "song.ogg", 42},
         {"negative score", "song.ogg\n-20\n", "song.ogg", -20},
@@ -108,6 +109,51 @@ TEST_F(HighScoreFile, ReadsTheLastIntactRecordOfThePath)
         {"CR LF line ends", "a.ogg\r\n5\r\nsong.ogg\r\n700\r\nb.ogg\r\n6\r\n", "song.ogg", 700},
         {"CR LF and LF records mixed", "song.ogg\r\n700\r\nsong.ogg\n800\n", "song.ogg", 800},
         {"only one CR is a line end", "song.ogg\r\r\n700\r\n", "song.ogg", 0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("data/highscores");
+        if (c.file) write_file(*c.file);
+        EXPECT_EQ(stored_best(c.path), c.expected);
+    }
+}
+
+// Damage sets nothing and ends nothing: every record after it is read. A path is one line and its
+// score a signed whole number on the next (blank lines between them aside); a line that cannot be
+// the score of the path before it is taken for the path of the next record.
+TEST_F(HighScoreFile, ReadsPastDamagedLines)
+{
+    const ReadCase cases[] = {
+        {"a damaged score line", "song.ogg\n100\nx.ogg\nlots\nsong.ogg\n900\n", "song.ogg", 900},
+        {"a damaged record of the same path sets nothing", "song.ogg\n100\nsong.ogg\nlots\n", "song.ogg", 100},
+        {"a path without its score line", "song.ogg\n100\nx.ogg\nsong.ogg\n900\n", "song.ogg", 900},
+        {"a damaged line first in the file", "lots of words\nsong.ogg\n900\n", "song.ogg", 900},
+        {"several damaged lines in a row", "song.ogg\n100\n???\n\x01\x02\n-\n\0\0\0\nsong.ogg\n900\n"s, "song.ogg",
+         900},
+        {"a stray number between records", "song.ogg\n100\n77\nsong.ogg\n900\n", "song.ogg", 900},
+        {"a stray number spares the record before it", "a.ogg\n5\n77\nsong.ogg\n900\n", "a.ogg", 5},
+        {"a number too large for a score is damage", "song.ogg\n100\nsong.ogg\n99999999999\nb.ogg\n5\n", "song.ogg",
+         100},
+        {"… and the record after it counts", "song.ogg\n100\nsong.ogg\n99999999999\nb.ogg\n5\n", "b.ogg", 5},
+        {"the last record cut after its path", "song.ogg\n100\nsong.ogg\n", "song.ogg", 100},
+        {"the last record cut in its score's sign", "song.ogg\n100\nsong.ogg\n-", "song.ogg", 100},
+        {"a cut path ended by the next record's newline", "song.ogg\n100\n/home/pl\nsong.ogg\n900\n", "song.ogg", 900},
+        {"empty lines between records", "song.ogg\n100\n\n\nsong.ogg\n900\n", "song.ogg", 900},
+        {"a damaged CR LF file", "a.ogg\r\nlots\r\nsong.ogg\r\n700\r\n", "song.ogg", 700},
+        {"the smallest score", "song.ogg\n-2147483648\n", "song.ogg", -2147483647 - 1},
+        {"a plus sign", "song.ogg\n+12\n", "song.ogg", 12},
+        {"two signs are damage", "song.ogg\n100\nsong.ogg\n+-12\n", "song.ogg", 100},
+        // Paths may look like numbers; a line that follows a whole record is a path, whatever it holds.
+        {"a path that is a number", "a.ogg\n5\n2024\n500\nb.ogg\n6\n", "2024", 500},
+        {"a path beginning with a number", "a.ogg\n5\n01 Intro.mp3\n500\n", "01 Intro.mp3", 500},
+        // After a damaged path the line of a number with more is a path when a score follows it…
+        {"a path beginning with a number after damage", "x.ogg\n01 Intro.mp3\n500\n", "01 Intro.mp3", 500},
+        {"… followed by records of number paths", "x.ogg\n01 Intro.mp3\n500\n2024\n7\n", "01 Intro.mp3", 500},
+        {"… whose records still count", "x.ogg\n01 Intro.mp3\n500\n2024\n7\n", "2024", 7},
+        // … and a score with words after it when the plain numbers after it pair up on their own.
+        {"words after the number before another record", "song.ogg\n1200 words\nb.ogg\n5\n", "song.ogg", 1200},
+        {"words after the number before a number path", "song.ogg\n1200 words\n2024\n5\n", "song.ogg", 1200},
+        {"… whose record still counts", "song.ogg\n1200 words\n2024\n5\n", "2024", 5},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +214,31 @@ TEST_F(HighScoreFile, ARecordAppendedAfterAnUnendedLineReadsBack)
     run("song.ogg", 8);
     EXPECT_EQ(stored_best("song.ogg"), 8);
     EXPECT_EQ(stored_best("a.ogg"), 5);
+}
+
+// Whatever damage lies before it, the game's own record is read back by the next run, which then
+// appends nothing when it does not beat it (it used to append on every run, each record lost).
+TEST_F(HighScoreFile, ARecordAppendedAfterDamageReadsBack)
+{
+    const std::string damaged[] = {
+        "x.ogg\nlots\n",                   // a damaged score line
+        "a.ogg\n5\n/home/pl",              // a record cut in its path, not ended
+        "a.ogg\n5\n/home/player/s.ogg\n",  // … or cut after it
+        "a.ogg\n5\n77\n",                  // a stray number
+        "a.ogg\n5\n12 words",              // a stray number with words, not ended
+        "a.ogg\r\nlots\r\n",               // CR LF
+        "\0\0\0\0\0\0\0\0"s,               // a tail of zeros, as a crash can leave
+    };
+    for (const std::string& before : damaged)
+        for (const char* path : {"song.ogg", "/music/my songs/a b.ogg", "01 Intro.mp3", "-5 dB.ogg"}) {
+            SCOPED_TRACE(::testing::PrintToString(before) + " then " + path);
+            write_file(before);
+            run(path, 500);
+            EXPECT_EQ(stored_best(path), 500);
+            const std::optional<std::string> saved = read_file();
+            run(path, 400);
+            EXPECT_EQ(read_file(), saved) << "a lower score appended again";
+        }
 }
 
 TEST_F(HighScoreFile, SavesAtMostOncePerRun)
