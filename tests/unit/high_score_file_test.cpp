@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace std::string_literals;
+
+// A high-score file, and the best a run of this path reads from it.
+struct ReadCase {
+    const char* what;
+    std::optional<std::string> file;  // nullopt: no file
+    const char* path;
+    int expected;
+};
 
 // Runs the test in an empty temporary directory holding an empty data/ directory.
 class HighScoreFile : public ::testing::Test {
@@ -60,6 +69,15 @@ protected:
         std::ofstream out("data/highscores", std::ios::binary);
         out << text;
     }
+    static void expect_stored_bests(std::span<const ReadCase> cases)
+    {
+        for (const ReadCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            fs::remove("data/highscores");
+            if (c.file) write_file(*c.file);
+            EXPECT_EQ(stored_best(c.path), c.expected);
+        }
+    }
     static std::optional<std::string> read_file()
     {
         std::ifstream in("data/highscores", std::ios::binary);
@@ -80,13 +98,6 @@ protected:
     }
 
     fs::path previous_, dir_;
-};
-
-struct ReadCase {
-    const char* what;
-    std::optional<std::string> file;  // nullopt: no file
-    const char* path;
-    int expected;
 };
 
 TEST_F(HighScoreFile, ReadsTheLastIntactRecordOfThePath)
@@ -110,12 +121,7 @@ TEST_F(HighScoreFile, ReadsTheLastIntactRecordOfThePath)
         {"CR LF and LF records mixed", "song.ogg\r\n700\r\nsong.ogg\n800\n", "song.ogg", 800},
         {"only one CR is a line end", "song.ogg\r\r\n700\r\n", "song.ogg", 0},
     };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove("data/highscores");
-        if (c.file) write_file(*c.file);
-        EXPECT_EQ(stored_best(c.path), c.expected);
-    }
+    expect_stored_bests(cases);
 }
 
 // Damage sets nothing and ends nothing: every record after it is read. A path is one line and its
@@ -155,12 +161,7 @@ TEST_F(HighScoreFile, ReadsPastDamagedLines)
         {"words after the number before a number path", "song.ogg\n1200 words\n2024\n5\n", "song.ogg", 1200},
         {"… whose record still counts", "song.ogg\n1200 words\n2024\n5\n", "2024", 5},
     };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove("data/highscores");
-        if (c.file) write_file(*c.file);
-        EXPECT_EQ(stored_best(c.path), c.expected);
-    }
+    expect_stored_bests(cases);
 }
 
 struct SaveCase {
