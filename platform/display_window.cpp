@@ -1,6 +1,6 @@
 // display_window.cpp — the game's window on SDL: sized by its outer frame (which under X11 it asks the
 // window manager for), drawn through a renderer, with keyboard and mouse state copied out once per
-// message pass.
+// message pass, presses since the last pass included.
 #include "platform/display_window.h"
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/graphic_context_impl.h"
 #include "platform/key_codes.h"
@@ -133,6 +134,20 @@ struct DisplayWindow::Impl {
     int vsync = -1;  // unknown until the first flip
     int outer_width = 0, outer_height = 0;
     bool shown = false;
+    // Presses among the events since the last read. A key or the button pressed and let go again
+    // between two frames (a quick tap, a click from a remote desktop or a touchpad) is up by the
+    // time the state is read; it reads down for that one frame all the same, and up in the next.
+    std::vector<SDL_Scancode> keys_pressed;
+    bool left_pressed = false;
+
+    void note_press(const SDL_Event& event)
+    {
+        const Uint32 id = SDL_GetWindowID(window);
+        if (event.type == SDL_KEYDOWN && event.key.windowID == id && !event.key.repeat)
+            keys_pressed.push_back(event.key.keysym.scancode);
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT)
+            left_pressed = true;
+    }
 
     void read_input()
     {
@@ -142,7 +157,9 @@ struct DisplayWindow::Impl {
             const Uint8* state = SDL_GetKeyboardState(&count);
             for (int code = 0; code < count; ++code)
                 if (state[code]) keyboard.set_key(code, true);
+            for (const SDL_Scancode code : keys_pressed) keyboard.set_key(code, true);
         }
+        keys_pressed.clear();
         // Over the window the pointer comes from its motion events; elsewhere from the desktop,
         // so it keeps moving (and may go negative or past the edges) outside the window. SDL
         // refreshes the desktop position on raw pointer motion, which some servers only send for
@@ -153,7 +170,8 @@ struct DisplayWindow::Impl {
         int x = gx - wx, y = gy - wy;
         if (SDL_GetMouseFocus() == window) SDL_GetMouseState(&x, &y);
         mouse.set_position(x, y);
-        mouse.set_key(key_code::mouse_left, (buttons & SDL_BUTTON_LMASK) != 0);
+        mouse.set_key(key_code::mouse_left, (buttons & SDL_BUTTON_LMASK) != 0 || left_pressed);
+        left_pressed = false;
     }
 };
 
@@ -247,6 +265,7 @@ void DisplayWindow::process_messages()
     bool close_asked = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        impl_->note_press(event);
         if (event.type == SDL_QUIT) close_asked = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) close_asked = true;
     }

@@ -26,7 +26,9 @@ public:
 
     // Shows the frame; interval 1 waits for the vertical retrace.
     void flip(int interval);
-    // Handles pending window messages without waiting; the close handler fires from here.
+    // Handles pending window messages without waiting; the close handler fires from here. The
+    // keyboard and the mouse are read afresh: what is held, and what was pressed since the last
+    // call though let go already, which reads down until the next call.
     void process_messages();
     void set_close_handler(std::function<void()> handler);
 

@@ -8,6 +8,7 @@
 extern bool high_score_saved;
 
 // Sets high_score from the last intact record of this path; leaves it at 0 when there is none.
+// Damaged lines are passed over: the records after them still count.
 void load_high_score(const std::string& music_path);
 // Once per run: appends a record when score beats the value read at start-up.
 void save_high_score(const std::string& music_path);

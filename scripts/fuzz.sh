@@ -51,6 +51,7 @@ seed_high_score() {
     printf '/home/player/Music/song.mp3\n100\nother.ogg\n-40\n/home/player/Music/song.mp3\n250\n' > "$s/three-records"
     printf '/home/player/Music/song.mp3\n100\n/home/player/Music/song.mp3\n250' > "$s/no-final-newline"
     printf 'a.wav\n100\nb.wav\nnot a number\na.wav\n300\n' > "$s/damaged"
+    printf 'x.ogg\n01 Intro.mp3\n500\n2024\n7\nsong.ogg\n1200 words\n' > "$s/number-like-paths"
     printf 'a.wav\r\n100\r\n' > "$s/crlf"
     printf 'a.wav\n99999999999999999999\n' > "$s/overflow"
     printf 'My Songs/ünïcødé song.flac\n  77 trailing words\n' > "$s/utf8-and-trailing"

@@ -118,7 +118,7 @@ run_game_to_exit() {
 }
 
 # key WINDOW KEYS…: focuses the window and presses each key through the X test extension, holding it
-# for a few frames: the game polls the keyboard once a frame, so a quicker tap would pass unseen.
+# for a few frames as a player does (quick_input_test.sh taps quicker than a frame).
 key() {
     local window="$1" k; shift
     xdotool windowfocus "$window" 2>/dev/null || true
@@ -140,7 +140,7 @@ differs() {
     [ "${diff%% *}" != 0 ]
 }
 
-# The menus read the left button as a level once a frame, so a click holds it down for a few frames.
+# The menus read the left button as a level once a frame; a click here holds it down for a few frames.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep "$hold" mousedown 1 sleep "$hold" mouseup 1 sleep "$settle"; }
 hover_at() { xdotool mousemove --window "$1" "$2" "$3" sleep "$settle"; }
 

@@ -2,6 +2,7 @@
 // envelope graph with its axes, blue levels and orange peak chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -119,13 +120,29 @@ TEST_F(AnalysisViews, EnvelopeViewShowsOnlyTheAxesOutsideTheSong)
 
 TEST_F(AnalysisViews, ShorterSpanStretchesFewerSegmentsOverTheSameWidth)
 {
+    // At t = 2 s the window starts at entry 99 (1.25 s, the world's time); 60 entries on, one level
+    // points up to y = 15. With W = trunc(80 × span) segments over 1000 px, it stands 1000 × 60 / W
+    // px right of the axis, while the window ends at x = 1005 whatever the span.
     envelope = steady_envelope(800, 0.5f, 0.6f);
-    // 3.75 s: W = 300 entries over 1000 px; the window ends at x = 1005 whatever the span.
-    visible_seconds = 3.75f;
-    draw_envelope_view(gc, 2.0f);
-    const offscreen::PixelBox blue = offscreen::box_where(gc, [](std::uint32_t c) { return c == rgba(Colour::blue); });
-    EXPECT_GE(blue.right, 1004);
-    EXPECT_LE(blue.right, 1007);
+    envelope[99 + 60].level = -0.9f;
+    const std::pair<float, double> cases[] = {{4.0f, 192.5}, {3.75f, 205}, {2.0f, 380}, {1.0f, 755}};
+    for (auto [span, spike_x] : cases) {
+        SCOPED_TRACE(span);
+        gc.clear(Colour::white);
+        visible_seconds = span;
+        draw_envelope_view(gc, 2.0f);
+        const auto blue = [](std::uint32_t c) { return c == rgba(Colour::blue); };
+        const offscreen::PixelBox all = offscreen::box_where(gc, blue);
+        EXPECT_GE(all.right, 1004);
+        EXPECT_LE(all.right, 1007);
+        // The tip: the blue above y = 40, where nothing else of the levels reaches.
+        int left = 1024, right = -1;
+        for (int y = 10; y < 40; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (blue(gc.read_pixel(x, y))) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left) << "no spike drawn";
+        EXPECT_NEAR((left + right) / 2.0, spike_x, 2);
+    }
 }
 
 TEST_F(AnalysisViews, UpdateDrawsTheViewsOverARealLookingSong)

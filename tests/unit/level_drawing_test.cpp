@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -313,14 +314,46 @@ TEST_F(Drawing, AWorldWithoutTerrainDrawsTheSkyAlone)
     EXPECT_EQ(canvas.read_pixel(500, 700), sky);
 }
 
+// Every loop over the screen is bounded, whatever the span, and what is drawn follows from it.
 TEST_F(Drawing, AnySpanEndsTheDrawing)
 {
     move_world_to(*world, 30);
-    for (float span : {0.0f, -0.25f, -4.0f, 1e-30f, NAN, 40.0f}) {
-        visible_seconds = span;
-        draw();  // returns: every loop over the screen is bounded
-        SUCCEED() << span;
+    // Whether the ground (of either band) is drawn just below its top line in this column.
+    const auto ground_at = [&](int x) {
+        const std::uint32_t p = canvas.read_pixel(x, 768 - 150 + 2);
+        return p == hill_a || p == hill_b;
+    };
+    // A span that means nothing is drawn like the smallest the keys reach, 0.25 s: the points then
+    // stand some 20 px apart across the whole width, a strip of ground 2 px wide at each.
+    visible_seconds = 0.25f;
+    draw();
+    for (std::uint32_t i : {0u, 25u, 50u}) {
+        const int x = static_cast<int>(world->screen_x_of(world->current_index + i));
+        ASSERT_TRUE(ground_at(x + 1)) << i;
+        ASSERT_FALSE(ground_at(x + 10)) << i;
     }
+    ASSERT_GT(world->screen_x_of(world->current_index + 50), 950);
+    const PixelBuffer smallest = canvas.read_pixels();
+    const std::size_t bytes = static_cast<std::size_t>(smallest.width()) * smallest.height() * 4;
+    for (float span : {0.0f, -0.25f, -4.0f, NAN}) {
+        visible_seconds = span;
+        draw();
+        EXPECT_EQ(std::memcmp(canvas.read_pixels().data(), smallest.data(), bytes), 0) << span;
+    }
+    // A vanishing span spreads the points far beyond the screen: the current point's strip alone.
+    visible_seconds = 1e-30f;
+    draw();
+    EXPECT_TRUE(ground_at(1));
+    EXPECT_FALSE(ground_at(4));
+    EXPECT_FALSE(ground_at(1020));
+    // 40 s reach past the song's last point, where the ground ends.
+    visible_seconds = 40;
+    draw();
+    const int end = static_cast<int>(world->screen_x_of(static_cast<std::uint32_t>(world->points.size() - 1)));
+    ASSERT_GT(end, 500);
+    ASSERT_LT(end, 1000);
+    EXPECT_TRUE(ground_at(1) && ground_at(end - 3));
+    EXPECT_FALSE(ground_at(end + 4));
 }
 
 }  // namespace

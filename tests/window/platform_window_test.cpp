@@ -157,6 +157,36 @@ TEST_F(Window, KeyboardFollowsHeldKeysByPhysicalKey)
     run("xdotool keyup KP_1");
 }
 
+// A tap or a click over before the next frame: both its events arrive in one message pass. The
+// press reads down after that pass all the same, and the release after the next.
+TEST_F(Window, APressLetGoWithinAFrameReadsDownForThatFrame)
+{
+    focus();
+    int cx = 0, cy = 0;
+    window.get_client_position(cx, cy);
+    InputDevice& mouse = window.get_mouse();
+    run("xdotool mousemove " + std::to_string(cx + 50) + " " + std::to_string(cy + 60));
+    ASSERT_TRUE(settles(window, [&] { return mouse.get_x() == 50 && mouse.get_y() == 60; }));
+    const struct {
+        const char* command;
+        const InputDevice& device;
+        int code;
+    } taps[] = {
+        {"xdotool key p", window.get_keyboard(), key_code::p},
+        {"xdotool key space", window.get_keyboard(), key_code::space},
+        {"xdotool click 1", mouse, key_code::mouse_left},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.command);
+        run(tap.command);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // press and release both in
+        window.process_messages();
+        EXPECT_TRUE(tap.device.get_keycode(tap.code)) << "the press was lost";
+        window.process_messages();
+        EXPECT_FALSE(tap.device.get_keycode(tap.code)) << "still down in the next frame";
+    }
+}
+
 TEST_F(Window, EveryKeyReadsUpWithoutFocus)
 {
     focus();
@@ -170,6 +200,11 @@ TEST_F(Window, EveryKeyReadsUpWithoutFocus)
         ASSERT_FALSE(id.empty());
         run("xdotool windowfocus --sync " + id);
         EXPECT_TRUE(settles(window, [&] { return !keyboard.get_keycode(key_code::left); }));
+        // A tap that went to the other window is not this one's, even once the focus is back.
+        run("xdotool key p windowfocus --sync " + x_window());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        window.process_messages();
+        EXPECT_FALSE(keyboard.get_keycode(key_code::p));
     }
     run("xdotool keyup Left");
 }
