@@ -20,6 +20,12 @@ double SoundClock::read(double now_s, std::optional<double> heard_ms, double rat
     const double elapsed = std::max(0.0, now_s - read_at_);
     read_at_ = now_s;
     if (rate <= 0) return value_;  // paused
+    if (heard_ms && elapsed > stall_s) {
+        // Stopped with the game alone, the song played on; stopped with the whole process, the
+        // sound stopped too. What is heard tells which; the clock still never steps back.
+        value_ = std::max(value_, *heard_ms);
+        return value_;
+    }
     const double step = elapsed * rate;
     const double predicted = value_ + step;
     if (!heard_ms) {

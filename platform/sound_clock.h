@@ -1,5 +1,6 @@
 // sound_clock.h — the game clock made from the audio thread's coarse reports: it advances in every
 // frame at the playback speed, follows what the player hears, and only steps back on a seek.
+// After a stall it goes on from what is heard, not from how long the stall lasted.
 #pragma once
 #include <optional>
 
@@ -18,6 +19,9 @@ public:
     static constexpr double max_pull = 0.05;
     // Share of the remaining error pulled in per reading.
     static constexpr double pull_gain = 0.1;
+    // A gap between two readings far longer than a frame or an audio buffer: the game, or the
+    // whole process, was stopped. Over such a gap the clock does not predict; it takes what is heard.
+    static constexpr double stall_s = 0.1;
 
 private:
     double value_ = 0;    // ms

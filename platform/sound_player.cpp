@@ -93,7 +93,9 @@ double SoundPlayer::read_clock(double now_s) const
     const bool current = r.valid && r.generation == c.seek_generation;
     const double rate = c.paused ? 0.0 : static_cast<double>(c.speed) * 1000.0;
     if (c.paused || !current) return std::min(clock_.read(now_s, std::nullopt, rate), length);
-    const double heard_frame = r.anchor_frame + (now_s - r.heard_at) * r.frames_per_second;
+    // Nothing sounds past the audio handed over: when the process was stopped, the sound stopped
+    // with it, and the song goes on from there.
+    const double heard_frame = r.anchor_frame + (std::min(now_s, r.heard_until) - r.heard_at) * r.frames_per_second;
     const double heard = frame_to_ms(std::clamp(heard_frame, 0.0, static_cast<double>(total_frames_)));
     return std::min(clock_.read(now_s, heard, rate), length);
 }
@@ -234,6 +236,7 @@ void SoundPlayer::mix(std::int16_t* out, int frames)
     report_.valid = true;
     report_.generation = applied_generation_;
     report_.heard_at = heard_at;
+    report_.heard_until = queue_free_at_;
     report_.anchor_frame = start_frame;
     report_.frames_per_second = playing ? static_cast<double>(c.speed) * song_->sample_rate : 0.0;
     report_.reached_end = reached_end_;

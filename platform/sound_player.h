@@ -76,6 +76,7 @@ private:
         bool valid = false;
         std::uint64_t generation = 0;  // the seek that this report follows
         double heard_at = 0;           // real seconds at which anchor_frame sounds
+        double heard_until = 0;        // real seconds at which the audio handed over so far ends
         double anchor_frame = 0;
         double frames_per_second = 0;  // song frames per real second; 0 while silent
         bool reached_end = false;

@@ -183,18 +183,22 @@ TEST(SoundOutput, AResampledSongIsHeardToItsLastFrame)
         player.set_output(48000, 2, 0);
         player.set_speed(speed);
         const double end_s = 1.0 / speed;
+        // Buffers as the output asks for them, and the game's reading of the clock every millisecond.
         std::vector<std::int16_t> out;
         std::vector<std::int16_t> buffer(2 * buffer_frames);
-        for (int b = 0; now < end_s + 0.1; ++b) {
-            now = static_cast<double>(b) * buffer_frames / 48000;
-            player.mix(buffer.data(), buffer_frames);
-            out.insert(out.end(), buffer.begin(), buffer.end());
+        double finished_at = -1;
+        std::uint32_t position_before = 0;
+        for (int ms = 0, mixed = 0; ms < (end_s + 0.1) * 1000; ++ms) {
+            now = ms / 1000.0;
+            for (; mixed * buffer_frames <= ms * 48; ++mixed) {
+                player.mix(buffer.data(), buffer_frames);
+                out.insert(out.end(), buffer.begin(), buffer.end());
+            }
+            if (finished_at < 0 && player.is_finished()) finished_at = now;
+            if (finished_at < 0) position_before = player.position_ms();
         }
-        now = end_s - 0.002;
-        EXPECT_FALSE(player.is_finished());
-        EXPECT_NEAR(player.position_ms(), 1000 - 2 * speed, 1.0);
-        now = end_s + 0.001;
-        EXPECT_TRUE(player.is_finished());
+        EXPECT_NEAR(finished_at, end_s, 0.0011);
+        EXPECT_GE(position_before, 998u);
         EXPECT_EQ(player.position_ms(), 1000u);
         // The last frame that sounds is the song's last, at 48 kHz.
         const auto last = static_cast<std::int64_t>(std::ceil(44100 / (speed * 44100.0 / 48000))) - 1;
