@@ -52,8 +52,10 @@ void SoundPlayer::set_output(int rate, int channels, double latency_s)
 
 void SoundPlayer::set_up_mixing()
 {
-    map_ = ChannelMap(song_->channel_count, out_channels_);
-    resampler_ = std::make_unique<SongResampler>(*song_, map_);
+    const ChannelMap map(song_->channel_count, out_channels_);
+    if (resampler_ && map.out_channels() == map_.out_channels()) return;  // the same way to the speakers
+    resampler_ = std::make_unique<SongResampler>(*song_, map);
+    map_ = map;
     resampling_ = false;
     // A chunk, and two more frames for interpolating by hand.
     folded_.assign(static_cast<std::size_t>((chunk_frames + 2) * map_.width()), 0.0f);
