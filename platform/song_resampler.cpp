@@ -14,7 +14,7 @@
 
 namespace {
 
-// Below 0.5 dB of loss up to 90 % of the song's band, spurs 110 dB down, and a tenth of the best
+// Below 0.5 dB of loss up to 90 % of the song's band, spurs 110 dB down, and a third of the best
 // filter's cost; the fastest one loses 0.5 dB at 75 % of the band.
 constexpr int converter = SRC_SINC_MEDIUM_QUALITY;
 // The medium filter reaches about 46 input frames either side of the position it renders at
@@ -22,6 +22,13 @@ constexpr int converter = SRC_SINC_MEDIUM_QUALITY;
 constexpr double filter_reach = 64;
 // Frames handed over per supply.
 constexpr int supply_frames = 256;
+// The most output frames per song frame taken; the library's limit is 256, and the history is
+// filled at a step just off the coming one.
+constexpr double max_upward = 250;
+// The most song frames per output frame taken: the filter widens with the step, and so does its
+// cost, 16 times that of speed 1 here. Past it (above speed 17 for a 44.1 kHz song on a 48 kHz
+// output) the player interpolates.
+constexpr double max_step = 16;
 // Output frames rendered at a time while the filter's history fills.
 constexpr int discard_frames = 1024;
 
@@ -40,7 +47,7 @@ SongResampler::SongResampler(const DecodedSong& song, ChannelMap map)
 
 SongResampler::~SongResampler() { src_delete(state_); }
 
-bool SongResampler::handles(double step) { return step > 0 && src_is_valid_ratio(1.0 / step); }
+bool SongResampler::handles(double step) { return step >= 1.0 / max_upward && step <= max_step; }
 
 void SongResampler::set_step(double step)
 {

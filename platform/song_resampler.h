@@ -21,7 +21,8 @@ public:
     SongResampler(const SongResampler&) = delete;
     SongResampler& operator=(const SongResampler&) = delete;
 
-    // Whether a step lies in the range the filter handles (up to 256 times either way).
+    // Whether a step lies in the range the filter takes: up to 250 output frames per song frame,
+    // and up to 16 song frames per output frame.
     static bool handles(double step);
 
     // Starts afresh so that the next frame read sounds song position `position`, with the filter's

@@ -287,8 +287,9 @@ int SoundPlayer::render(std::int16_t* out, int frames, double step)
             resampler_->read(s, folded, n);
             frame_ = f;
         } else {
-            // A step the filter cannot take (hundreds of song frames per output frame or the
-            // reverse): linear interpolation between the two song frames around the tape position.
+            // A step the filter does not take (a speed far past any the game sets, or a song
+            // hundreds of times slower than the output): linear interpolation between the two
+            // song frames around the tape position.
             resampling_ = false;
             float* two = folded_.data() + chunk_frames * width;
             for (; n < room && frame_ < total; ++n, frame_ += step) {

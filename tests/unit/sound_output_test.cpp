@@ -208,3 +208,29 @@ TEST(SoundOutput, AResampledSongIsHeardToItsLastFrame)
         EXPECT_NEAR(static_cast<double>(last_sounding), static_cast<double>(last), 1.0);
     }
 }
+
+// Past the steps the filter takes (a speed of 20 on a 44.1 kHz song, or a 1000 Hz song slowed to
+// 0.05 on a 48 kHz output), the tape is interpolated, and it keeps its place into and out of that:
+// on a ramp whose values are its frames, every output frame is the position the speeds add up to.
+TEST(SoundOutput, PastTheFiltersStepsTheTapeKeepsItsPlace)
+{
+    struct Case {
+        int song_rate;
+        float far_speed;
+    };
+    for (const Case& c : {Case{44100, 20.0f}, Case{1000, 0.05f}}) {
+        SCOPED_TRACE(c.song_rate);
+        std::vector<std::int16_t> ramp(30000);
+        for (int f = 0; f < 30000; ++f) ramp[f] = static_cast<std::int16_t>(f);
+        const auto song = song_from(ramp, c.song_rate, 1);
+        const float speeds[] = {1.0f, c.far_speed, 1.0f, 0.8f};
+        int buffer = 0;
+        const auto out = play(song, 48000, 1, 4, [&](SoundPlayer& p) { p.set_speed(speeds[buffer++]); });
+        double position = 0;
+        for (int b = 0; b < 4; ++b) {
+            const double step = speeds[b] * c.song_rate / 48000.0;
+            for (int k = 0; k < buffer_frames; ++k, position += step)
+                ASSERT_LE(std::abs(out[b * buffer_frames + k] - position), 0.6) << "buffer " << b << " frame " << k;
+        }
+    }
+}
