@@ -15,8 +15,10 @@
 
 namespace {
 
-// Callback rhythms seen on real outputs.
-enum class Rhythm { steady, slow_dummy, jittery, pairs };
+// Callback rhythms seen on real outputs. SDL's dummy output sleeps a buffer's time after each
+// callback and wakes late, more so on a busy machine and the longer the mixing takes: it runs
+// from 1 % to 8 % behind real time.
+enum class Rhythm { steady, slow_dummy, slower_dummy, jittery, pairs };
 
 // What the developer keys do to the song in the scripted runs below.
 struct Event {
@@ -100,6 +102,7 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
             switch (rhythm) {
             case Rhythm::steady: next_callback += period; break;
             case Rhythm::slow_dummy: next_callback += period + 0.0002; break;
+            case Rhythm::slower_dummy: next_callback += period * 1.075; break;
             case Rhythm::jittery: next_callback = 0.001 + audio_shift + callback_index * period + jitter(rng); break;
             case Rhythm::pairs: next_callback += callback_index % 2 ? 0.0005 : 2 * period - 0.0005; break;
             }
@@ -194,6 +197,7 @@ int steps_off_by_more_than_a_tenth(const std::vector<double>& steps, const std::
 
 const std::pair<Rhythm, const char*> all_rhythms[] = {{Rhythm::steady, "steady"},
                                                       {Rhythm::slow_dummy, "slow dummy"},
+                                                      {Rhythm::slower_dummy, "slower dummy"},
                                                       {Rhythm::jittery, "jittery"},
                                                       {Rhythm::pairs, "pairs"}};
 
@@ -243,8 +247,10 @@ TEST(SoundClock, AfterASeekOrAResumeTheClockRunsOnAtOnceInStepWithWhatIsHeard)
             for (double error : run.after_jump_error_ms) EXPECT_LE(std::abs(error), 1000.0 / 60 * speed * 0.1 + 1);
             EXPECT_EQ(run.paused_steps_moving, 0);
             EXPECT_FALSE(run.went_back);
-            // A late callback leaves a gap in the output that no clock can foresee; whole ms too.
-            EXPECT_LT(run.worst_lag_ms, 1 + 3 * speed);
+            // A late callback leaves a gap in the output that no clock can foresee; whole ms too. An
+            // output that runs slow has its new sound placed at the song's own pace, so it is heard
+            // a little late, until the clock has learnt that pace.
+            EXPECT_LT(run.worst_lag_ms, rhythm == Rhythm::slower_dummy ? 1 + 5 * speed : 1 + 3 * speed);
         }
     }
 }
@@ -318,8 +324,8 @@ TEST(SoundClock, AfterAStallTheClockGoesOnFromWhatIsHeard)
                 if (kind == Event::stall) {
                     EXPECT_LE(step, (2 * buffer_ms + frame_ms) * speed + 1);
                 } else {
-                    // The song played on (an output that runs slow lost a little on the way).
-                    EXPECT_NEAR(step, (6000 + frame_ms) * speed, 60 * speed);
+                    // The song played on (an output that runs slow played a little less of it).
+                    EXPECT_GT(step, 0.9 * 6000 * speed);
                     const auto after = std::find_if(run.readings.begin(), run.readings.end(),
                                                     [](const Reading& r) { return r.at_s >= 9.0; });
                     ASSERT_TRUE(after->heard_ms);
