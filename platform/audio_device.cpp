@@ -72,7 +72,13 @@ AudioDevice::AudioDevice(std::shared_ptr<SoundPlayer> player) : player_(std::mov
     channels_ = std::max<int>(1, got.channels);
     buffer_frames_ = got.samples;
     // A buffer handed over now starts sounding when the one before it has played.
-    player_->set_output(rate_, channels_, static_cast<double>(got.samples) / got.freq);
+    try {
+        player_->set_output(rate_, channels_, static_cast<double>(got.samples) / got.freq);
+    } catch (...) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw;
+    }
     SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -9,7 +9,7 @@ class AudioDevice {
 public:
     // Opens the default output at its own preferred rate (48 kHz when it names none) with buffers
     // of about 20 ms, in the song's channel count where it can, and starts it.
-    // Throws PlatformError when there is no usable audio output.
+    // Throws PlatformError when there is no usable audio output or the resampler cannot be set up.
     explicit AudioDevice(std::shared_ptr<SoundPlayer> player);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;

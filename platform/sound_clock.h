@@ -1,5 +1,6 @@
 // sound_clock.h — the game clock made from the audio thread's coarse reports: it advances in every
 // frame at the playback speed, follows what the player hears, and only steps back on a seek.
+// After a stall it goes on from what is heard, not from how long the stall lasted.
 #pragma once
 #include <optional>
 
@@ -18,9 +19,18 @@ public:
     static constexpr double max_pull = 0.05;
     // Share of the remaining error pulled in per reading.
     static constexpr double pull_gain = 0.1;
+    // An output may play a little faster or slower than real time; the clock learns its pace from
+    // the error that remains, by this share of it per reading, and keeps every step within
+    // max_pace of the frame's worth.
+    static constexpr double pace_gain = 0.01;
+    static constexpr double max_pace = 0.08;
+    // A gap between two readings far longer than a frame or an audio buffer: the game, or the
+    // whole process, was stopped. Over such a gap the clock does not predict; it takes what is heard.
+    static constexpr double stall_s = 0.1;
 
 private:
     double value_ = 0;    // ms
     double read_at_ = 0;  // real seconds of the last reading
+    double pace_ = 1;     // the output's pace against real time, as learnt
     bool started_ = false;
 };

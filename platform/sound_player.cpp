@@ -5,16 +5,32 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/song_resampler.h"
+
+namespace {
+
+// Output frames carried through the resampler and the channel map at a time.
+constexpr int chunk_frames = 1024;
+// Output frames over which the tape glides back onto a whole song frame, at least.
+constexpr int glide_frames = 512;
+
+bool is_whole(double frame) { return std::abs(frame - std::round(frame)) < 1e-6; }
+
+}  // namespace
+
 SoundPlayer::SoundPlayer(std::shared_ptr<const DecodedSong> song, TimeSource clock, bool start_paused)
     : song_(std::move(song)), now_(std::move(clock)), total_frames_(song_->frame_count())
 {
     commands_.paused = start_paused;
     if (song_->sample_rate > 0) out_rate_ = song_->sample_rate;
     if (song_->channel_count > 0) out_channels_ = song_->channel_count;
+    set_up_mixing();
     const double now = now_();
     request_seek_frame(0, now);
     clock_.place(0, now);
 }
+
+SoundPlayer::~SoundPlayer() = default;
 
 std::shared_ptr<SoundPlayer> SoundPlayer::make_headless(std::shared_ptr<const DecodedSong> song, bool start_paused)
 {
@@ -31,6 +47,18 @@ void SoundPlayer::set_output(int rate, int channels, double latency_s)
     out_rate_ = std::max(1, rate);
     out_channels_ = std::max(1, channels);
     latency_s_ = std::max(0.0, latency_s);
+    set_up_mixing();
+}
+
+void SoundPlayer::set_up_mixing()
+{
+    const ChannelMap map(song_->channel_count, out_channels_);
+    if (resampler_ && map.out_channels() == map_.out_channels()) return;  // the same way to the speakers
+    resampler_ = std::make_unique<SongResampler>(*song_, map);
+    map_ = map;
+    resampling_ = false;
+    // A chunk, and two more frames for interpolating by hand.
+    folded_.assign(static_cast<std::size_t>((chunk_frames + 2) * map_.width()), 0.0f);
 }
 
 double SoundPlayer::frame_to_ms(double frame) const
@@ -67,7 +95,9 @@ double SoundPlayer::read_clock(double now_s) const
     const bool current = r.valid && r.generation == c.seek_generation;
     const double rate = c.paused ? 0.0 : static_cast<double>(c.speed) * 1000.0;
     if (c.paused || !current) return std::min(clock_.read(now_s, std::nullopt, rate), length);
-    const double heard_frame = r.anchor_frame + (now_s - r.heard_at) * r.frames_per_second;
+    // Nothing sounds past the audio handed over: when the process was stopped, the sound stopped
+    // with it, and the song goes on from there.
+    const double heard_frame = r.anchor_frame + (std::min(now_s, r.heard_until) - r.heard_at) * r.frames_per_second;
     const double heard = frame_to_ms(std::clamp(heard_frame, 0.0, static_cast<double>(total_frames_)));
     return std::min(clock_.read(now_s, heard, rate), length);
 }
@@ -180,6 +210,7 @@ void SoundPlayer::mix(std::int16_t* out, int frames)
         const double song_frames_per_s = static_cast<double>(c.speed) * song_->sample_rate;
         const double lead = c.paused ? 0.0 : std::max(0.0, heard_at - c.seek_at) * song_frames_per_s;
         frame_ = std::clamp(c.seek_frame + lead, 0.0, total);
+        resampling_ = false;  // the tape jumps: the filter's history is another part of the song
         reached_end_ = frame_ >= total;
         end_heard_at_ = c.paused || song_frames_per_s <= 0
                             ? t
@@ -193,40 +224,7 @@ void SoundPlayer::mix(std::int16_t* out, int frames)
     was_playing_ = playing;
     int i = 0;
     if (playing) {
-        const int song_ch = song_->channel_count;
-        const std::int16_t* s = song_->samples.data();
-        const double step = static_cast<double>(c.speed) * song_->sample_rate / out_rate_;
-        for (; i < frames; ++i) {
-            if (frame_ >= total) break;
-            // Linear interpolation between the two song frames around the tape position.
-            const std::int64_t index = static_cast<std::int64_t>(frame_);
-            const float frac = static_cast<float>(frame_ - static_cast<double>(index));
-            const std::int64_t next = std::min<std::int64_t>(index + 1, total_frames_ - 1);
-            const std::int16_t* a = s + index * song_ch;
-            const std::int16_t* b = s + next * song_ch;
-            auto value = [&](int ch) { return static_cast<float>(a[ch]) + (b[ch] - a[ch]) * frac; };
-            std::int16_t* o = out + static_cast<std::int64_t>(i) * out_ch;
-            for (int oc = 0; oc < out_ch; ++oc) {
-                float v;
-                if (song_ch == out_ch)
-                    v = value(oc);
-                else if (song_ch == 1)
-                    v = value(0);
-                else if (out_ch == 1) {
-                    v = 0;
-                    for (int sc = 0; sc < song_ch; ++sc) v += value(sc);
-                    v /= static_cast<float>(song_ch);
-                } else if (out_ch > song_ch)
-                    v = oc < song_ch ? value(oc) : 0.0f;
-                else {
-                    // More song channels than speakers: fold the extra ones in at half level.
-                    v = value(oc);
-                    for (int sc = out_ch + oc; sc < song_ch; sc += out_ch) v += 0.5f * value(sc);
-                }
-                o[oc] = static_cast<std::int16_t>(std::lrint(std::clamp(v, -32768.0f, 32767.0f)));
-            }
-            frame_ += step;
-        }
+        i = render(out, frames, static_cast<double>(c.speed) * song_->sample_rate / out_rate_);
         if (frame_ >= total) {
             frame_ = total;
             reached_end_ = true;
@@ -240,12 +238,74 @@ void SoundPlayer::mix(std::int16_t* out, int frames)
     report_.valid = true;
     report_.generation = applied_generation_;
     report_.heard_at = heard_at;
+    report_.heard_until = queue_free_at_;
     report_.anchor_frame = start_frame;
     report_.frames_per_second = playing ? static_cast<double>(c.speed) * song_->sample_rate : 0.0;
     report_.reached_end = reached_end_;
     report_.end_heard_at = end_heard_at_;
     report_.sounding_since = sounding_since_;
     ++report_.mixes;
+}
+
+int SoundPlayer::render(std::int16_t* out, int frames, double step)
+{
+    const double total = static_cast<double>(total_frames_);
+    const int width = map_.width();
+    const int out_ch = out_channels_;
+    float* folded = folded_.data();
+    int i = 0;
+    while (i < frames && frame_ < total) {
+        const int room = std::min(frames - i, chunk_frames);
+        int n = 0;
+        if (step == 1.0 && (!resampling_ || is_whole(frame_))) {
+            // One song frame per output frame: the song's own values. A seek may have landed
+            // between two frames; the nearest one starts.
+            resampling_ = false;
+            frame_ = std::round(frame_);
+            const auto first = static_cast<std::int64_t>(frame_);
+            n = static_cast<int>(std::min<std::int64_t>(room, total_frames_ - first));
+            if (n <= 0) break;
+            map_.fold(song_->samples.data() + first * map_.song_channels(), n, folded);
+            frame_ += n;
+        } else if (SongResampler::handles(step)) {
+            double s = step;
+            // Back at one song frame per output frame but between two frames: glide onto a whole
+            // frame, half a frame over a buffer at most, a pitch change too small to hear.
+            if (step == 1.0) {
+                const double over = std::max(frames - i, glide_frames);
+                s = (std::round(frame_ + over) - frame_) / over;
+            }
+            if (!resampling_) {
+                resampler_->restart(frame_, s);
+                resampling_ = true;
+            }
+            double f = frame_;
+            while (n < room && f < total) {
+                f += s;
+                ++n;
+            }
+            resampler_->read(s, folded, n);
+            frame_ = f;
+        } else {
+            // A step the filter does not take (a speed far past any the game sets, or a song
+            // hundreds of times slower than the output): linear interpolation between the two
+            // song frames around the tape position.
+            resampling_ = false;
+            float* two = folded_.data() + chunk_frames * width;
+            for (; n < room && frame_ < total; ++n, frame_ += step) {
+                const auto index = static_cast<std::int64_t>(frame_);
+                const float frac = static_cast<float>(frame_ - static_cast<double>(index));
+                const std::int64_t next = std::min<std::int64_t>(index + 1, total_frames_ - 1);
+                map_.fold(song_->samples.data() + index * map_.song_channels(), 1, two);
+                map_.fold(song_->samples.data() + next * map_.song_channels(), 1, two + width);
+                for (int w = 0; w < width; ++w) folded[n * width + w] = two[w] + (two[width + w] - two[w]) * frac;
+            }
+        }
+        if (n == 0) break;
+        for (int k = 0; k < n; ++k) map_.spread(folded + k * width, out + static_cast<std::int64_t>(i + k) * out_ch);
+        i += n;
+    }
+    return i;
 }
 
 std::uint64_t SoundPlayer::mix_count() const

@@ -1,5 +1,5 @@
 // sound_player.h — plays one decoded song: the audio thread's mixing step (tape-like speed by
-// resampling, pause, seek, end) and the game thread's smooth clock. Both sides meet only in a
+// band-limited resampling, pause, seek, end) and the game thread's smooth clock. Both sides meet only in a
 // few fields copied under a lock held for nanoseconds, so the game never waits on the audio.
 // A seek or a resume moves the clock at once; the audio places the new sound where the clock
 // will stand when it reaches the ear, so the game never waits for the output either.
@@ -12,8 +12,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/channel_map.h"
 #include "platform/decoded_song.h"
 #include "platform/sound_clock.h"
+
+class SongResampler;
 
 class SoundPlayer {
 public:
@@ -21,12 +24,14 @@ public:
     static constexpr float min_speed = 0.05f;
     static constexpr float max_speed = 100.0f;
 
+    // Throws PlatformError when the resampler cannot be set up.
     SoundPlayer(std::shared_ptr<const DecodedSong> song, TimeSource now, bool start_paused);
+    ~SoundPlayer();
     // A player on a clock of its own that only advance_headless() moves; output as the song.
     static std::shared_ptr<SoundPlayer> make_headless(std::shared_ptr<const DecodedSong> song, bool start_paused);
 
     // The output's rate, channel count, and the delay from the start of a mix() to the ear.
-    // Set before the first mix.
+    // Set before the first mix. Throws PlatformError when the resampler cannot be set up.
     void set_output(int rate, int channels, double latency_s);
 
     // Game thread. Once the song has finished it stays finished: seeks, pause and speed changes
@@ -49,6 +54,8 @@ public:
     std::uint64_t mix_count() const;  // mix() calls so far, to see that the output is running
 
     // Audio thread: fills frames × output-channel values, taken to start sounding at now() + latency.
+    // Where a song frame lasts exactly one output frame (the song's rate at speed 1), the song's
+    // own values pass through unchanged; at any other step they are resampled band-limited.
     void mix(std::int16_t* out, int frames);
 
     // Headless driving: moves the own clock by ms, mixing exactly the audio that time covers.
@@ -69,6 +76,7 @@ private:
         bool valid = false;
         std::uint64_t generation = 0;  // the seek that this report follows
         double heard_at = 0;           // real seconds at which anchor_frame sounds
+        double heard_until = 0;        // real seconds at which the audio handed over so far ends
         double anchor_frame = 0;
         double frames_per_second = 0;  // song frames per real second; 0 while silent
         bool reached_end = false;
@@ -81,6 +89,8 @@ private:
     void request_seek_frame(double frame, double now_s);  // caller holds lock_
     bool finished_locked(double now_s) const;             // caller holds lock_
     double read_clock(double now_s) const;
+    void set_up_mixing();                                    // the channel map and resampler for the output
+    int render(std::int16_t* out, int frames, double step);  // audio thread: the frames played before the end
 
     std::shared_ptr<const DecodedSong> song_;
     TimeSource now_;
@@ -95,7 +105,11 @@ private:
     int out_rate_ = 44100;
     int out_channels_ = 2;
     double latency_s_ = 0;
-    double frame_ = 0;
+    ChannelMap map_{1, 1};
+    std::unique_ptr<SongResampler> resampler_;
+    std::vector<float> folded_;  // frames on their way from the song to the output, width() floats each
+    bool resampling_ = false;    // the resampler is running in step with frame_
+    double frame_ = 0;           // the song position of the next frame mixed
     std::uint64_t applied_generation_ = 0;
     bool reached_end_ = false;
     double end_heard_at_ = 0;

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev fonts-dejavu-core libgtk-3-dev
-  libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libsndfile1-dev libsamplerate0-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libkissfft-dev libcairo2-dev libpng-dev libjpeg62-turbo-dev libgtest-dev
 )
 for option in "$@"; do

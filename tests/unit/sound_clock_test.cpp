@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,24 +15,36 @@
 
 namespace {
 
-// Callback rhythms seen on real outputs.
-enum class Rhythm { steady, slow_dummy, jittery, pairs };
+// Callback rhythms seen on real outputs. SDL's dummy output sleeps a buffer's time after each
+// callback and wakes late, more so on a busy machine and the longer the mixing takes: it runs
+// from 1 % to 8 % behind real time.
+enum class Rhythm { steady, slow_dummy, slower_dummy, jittery, pairs };
 
 // What the developer keys do to the song in the scripted runs below.
 struct Event {
     double at_s;  // applied right after the first reading at or after this time, as the keys are
-    enum Kind { seek_by, pause, resume, speed } kind;
-    double value = 0;  // ms for seek_by, the new speed for speed
+    enum Kind { seek_by, pause, resume, speed, stall, game_stall, audio_stall } kind;
+    double value = 0;  // ms for seek_by, the new speed for speed, seconds for the stalls
+};
+// stall: the whole process stops (SIGSTOP, a suspended laptop); game_stall: only the game's
+// thread (a long frame); audio_stall: only the audio (an output that stops asking for a while).
+
+struct Reading {
+    double at_s;
+    double clock_ms;
+    std::optional<double> heard_ms;  // the song time sounding then, once the last seek's audio sounds
 };
 
 struct ScriptedRun {
-    std::vector<double> steps_ms;             // frame-to-frame steps while playing, seeks' jumps left out
-    std::vector<double> expected_ms;          // the frame interval × the speed of each of those steps
-    std::vector<double> after_jump_error_ms;  // first reading after each seek − (target + a frame's worth)
-                                              // (the target alone while paused)
-    int paused_steps_moving = 0;              // readings that moved while paused
-    bool went_back = false;                   // a step back other than a backward seek
-    double worst_lag_ms = 0;                  // largest |clock − heard| once the audio of the last seek sounds
+    std::vector<double> steps_ms;              // frame-to-frame steps while playing, seeks' jumps left out
+    std::vector<double> expected_ms;           // the frame interval × the speed of each of those steps
+    std::vector<double> after_jump_error_ms;   // first reading after each seek − (target + a frame's worth)
+                                               // (the target alone while paused)
+    int paused_steps_moving = 0;               // readings that moved while paused
+    bool went_back = false;                    // a step back other than a backward seek
+    double worst_lag_ms = 0;                   // largest |clock − heard| once the audio of the last seek sounds
+    std::vector<double> after_stall_steps_ms;  // the step of the first reading after each stall of the game
+    std::vector<Reading> readings;             // every reading
 };
 
 // Plays a song in virtual time: callbacks of 1024 frames in the given rhythm, each heard one
@@ -73,7 +86,8 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
     bool paused = false;
     float current_speed = speed;
     double last = player.position_ms();
-    enum { play, jump, jump_paused, still } step_kind = play;
+    enum { play, jump, jump_paused, still, after_stall } step_kind = play;
+    double audio_shift = 0;  // how far the audio's stalls have put its callbacks back
     double jump_target = 0;
 
     ScriptedRun run;
@@ -88,7 +102,8 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
             switch (rhythm) {
             case Rhythm::steady: next_callback += period; break;
             case Rhythm::slow_dummy: next_callback += period + 0.0002; break;
-            case Rhythm::jittery: next_callback = 0.001 + callback_index * period + jitter(rng); break;
+            case Rhythm::slower_dummy: next_callback += period * 1.075; break;
+            case Rhythm::jittery: next_callback = 0.001 + audio_shift + callback_index * period + jitter(rng); break;
             case Rhythm::pairs: next_callback += callback_index % 2 ? 0.0005 : 2 * period - 0.0005; break;
             }
             continue;
@@ -103,6 +118,8 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
             run.after_jump_error_ms.push_back(clock - jump_target);
         } else if (step_kind == still) {
             if (step != 0) ++run.paused_steps_moving;
+        } else if (step_kind == after_stall) {
+            run.after_stall_steps_ms.push_back(step);
         } else {
             run.steps_ms.push_back(step);
             run.expected_ms.push_back(frame * 1000 * current_speed);
@@ -112,12 +129,16 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
         // What is heard now, once it is the audio of the last seek, pause or resume.
         auto it =
             std::upper_bound(played.begin(), played.end(), now, [](double t, const Played& p) { return t < p.at; });
+        std::optional<double> heard;
         if (it != played.begin() && !paused) {
             --it;
             const auto index = static_cast<std::size_t>((now - it->at) * out_rate);
-            if (it->epoch == epoch && index < static_cast<std::size_t>(buffer))
-                run.worst_lag_ms = std::max(run.worst_lag_ms, std::abs(clock - (it->out[index * 2] + 32768.0)));
+            if (it->epoch == epoch && index < static_cast<std::size_t>(buffer)) {
+                heard = it->out[index * 2] + 32768.0;
+                run.worst_lag_ms = std::max(run.worst_lag_ms, std::abs(clock - *heard));
+            }
         }
+        run.readings.push_back({now, clock, heard});
 
         step_kind = paused ? still : play;
         for (; next_event < events.size() && events[next_event].at_s <= now; ++next_event) {
@@ -145,6 +166,20 @@ ScriptedRun play(Rhythm rhythm, float speed, double seconds, const std::vector<E
                 player.set_speed(static_cast<float>(e.value));
                 current_speed = static_cast<float>(e.value);
                 break;
+            case Event::stall:
+                next_read += e.value;
+                next_callback += e.value;
+                audio_shift += e.value;
+                step_kind = after_stall;
+                break;
+            case Event::game_stall:
+                next_read += e.value;
+                step_kind = after_stall;
+                break;
+            case Event::audio_stall:
+                next_callback += e.value;
+                audio_shift += e.value;
+                break;
             }
         }
     }
@@ -162,6 +197,7 @@ int steps_off_by_more_than_a_tenth(const std::vector<double>& steps, const std::
 
 const std::pair<Rhythm, const char*> all_rhythms[] = {{Rhythm::steady, "steady"},
                                                       {Rhythm::slow_dummy, "slow dummy"},
+                                                      {Rhythm::slower_dummy, "slower dummy"},
                                                       {Rhythm::jittery, "jittery"},
                                                       {Rhythm::pairs, "pairs"}};
 
@@ -211,8 +247,10 @@ TEST(SoundClock, AfterASeekOrAResumeTheClockRunsOnAtOnceInStepWithWhatIsHeard)
             for (double error : run.after_jump_error_ms) EXPECT_LE(std::abs(error), 1000.0 / 60 * speed * 0.1 + 1);
             EXPECT_EQ(run.paused_steps_moving, 0);
             EXPECT_FALSE(run.went_back);
-            // A late callback leaves a gap in the output that no clock can foresee; whole ms too.
-            EXPECT_LT(run.worst_lag_ms, 1 + 3 * speed);
+            // A late callback leaves a gap in the output that no clock can foresee; whole ms too. An
+            // output that runs slow has its new sound placed at the song's own pace, so it is heard
+            // a little late, until the clock has learnt that pace.
+            EXPECT_LT(run.worst_lag_ms, rhythm == Rhythm::slower_dummy ? 1 + 5 * speed : 1 + 3 * speed);
         }
     }
 }
@@ -267,4 +305,72 @@ TEST(SoundClock, JumpsAheadWhenFarBehindTheSound)
     clock.read(0.001, 1.0, 1000);
     clock.read(0.018, 18.0, 1000);
     EXPECT_NEAR(clock.read(0.035, 500.0, 1000), 500.0, 1e-9);
+}
+
+// A stall of the whole process (SIGSTOP, a laptop's suspend, a debugger) stops the sound too: the
+// clock goes on from what was heard, by no more than the audio handed over before the stop, and
+// keeps moving. A stall of the game alone finds the song played on: the clock goes to what is
+// heard. Either way every later step is within a tenth of the frame, in step with the sound.
+TEST(SoundClock, AfterAStallTheClockGoesOnFromWhatIsHeard)
+{
+    const double frame_ms = 1000.0 / 60, buffer_ms = 1000.0 * 1024 / 48000;
+    for (auto [kind, stalled] : {std::pair{Event::stall, "the whole process"}, {Event::game_stall, "the game alone"}}) {
+        for (auto [rhythm, name] : all_rhythms) {
+            for (float speed : {1.0f, 0.5f}) {
+                SCOPED_TRACE(std::string(stalled) + " stalls, " + name + " at speed " + std::to_string(speed));
+                const ScriptedRun run = play(rhythm, speed, 12.0, {{3.0, kind, 6.0}});
+                ASSERT_EQ(run.after_stall_steps_ms.size(), 1u);
+                const double step = run.after_stall_steps_ms[0];
+                if (kind == Event::stall) {
+                    EXPECT_LE(step, (2 * buffer_ms + frame_ms) * speed + 1);
+                } else {
+                    // The song played on (an output that runs slow played a little less of it).
+                    EXPECT_GT(step, 0.9 * 6000 * speed);
+                    const auto after = std::find_if(run.readings.begin(), run.readings.end(),
+                                                    [](const Reading& r) { return r.at_s >= 9.0; });
+                    ASSERT_TRUE(after->heard_ms);
+                    EXPECT_LT(std::abs(after->clock_ms - *after->heard_ms), 12);
+                }
+                EXPECT_EQ(steps_off_by_more_than_a_tenth(run.steps_ms, run.expected_ms), 0);
+                EXPECT_FALSE(run.went_back);
+                const Reading& last = run.readings.back();
+                ASSERT_TRUE(last.heard_ms);
+                EXPECT_LT(std::abs(last.clock_ms - *last.heard_ms), 1 + 3 * speed);
+            }
+        }
+    }
+}
+
+// An output that stops asking for audio for a while stops the sound: the clock stands once it is
+// a little ahead of what was last heard, and goes on in step with the sound when it comes back.
+TEST(SoundClock, WhileTheAudioStallsTheClockWaitsForIt)
+{
+    for (auto [rhythm, name] : all_rhythms) {
+        for (float speed : {1.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(name) + " at speed " + std::to_string(speed));
+            const ScriptedRun run = play(rhythm, speed, 7.0, {{3.0, Event::audio_stall, 1.0}});
+            auto clock_at = [&run](double t) {
+                return std::find_if(run.readings.begin(), run.readings.end(),
+                                    [t](const Reading& r) { return r.at_s >= t; })
+                    ->clock_ms;
+            };
+            // Past what was heard by at most the clock's patience (100 ms) and a frame.
+            const double frame_ms = 1000.0 / 60, buffer_ms = 1000.0 * 1024 / 48000;
+            EXPECT_LE(clock_at(4.0) - clock_at(3.0), 100 + (2 * buffer_ms + frame_ms) * speed + 1);
+            for (std::size_t i = 1; i < run.readings.size(); ++i) {
+                if (run.readings[i - 1].at_s < 4.3) continue;
+                const double step = run.readings[i].clock_ms - run.readings[i - 1].clock_ms;
+                const double expected = (run.readings[i].at_s - run.readings[i - 1].at_s) * 1000 * speed;
+                EXPECT_TRUE(step >= expected * 0.9 - 1 && step <= expected * 1.1 + 1)
+                    << "at " << run.readings[i].at_s << " s the clock stepped " << step << " ms";
+            }
+            // And it closes in on the sound, gently: no step stood still to do it.
+            const auto back = std::find_if(run.readings.begin(), run.readings.end(),
+                                           [](const Reading& r) { return r.at_s >= 4.3 && r.heard_ms; });
+            const Reading& last = run.readings.back();
+            ASSERT_TRUE(back != run.readings.end() && last.heard_ms);
+            EXPECT_LT(std::abs(last.clock_ms - *last.heard_ms), std::abs(back->clock_ms - *back->heard_ms));
+            EXPECT_LT(std::abs(last.clock_ms - *last.heard_ms), 100);
+        }
+    }
 }

@@ -209,11 +209,11 @@ TEST(SoundPlayer, SpeedPlaysLikeATape)
         sound->set_is_paused(false);
         advance_headless_sound(*sound, 1000);
         EXPECT_EQ(sound->get_play_position(), c.after_1000_ms);
-        // The ramp played at the tape speed: output frame i holds song position i × speed,
-        // linearly interpolated between frames.
+        // The ramp played at the tape speed: output frame i holds song position i × speed, to
+        // the nearest step.
         const auto out = sound->player().take_headless_output();
         ASSERT_EQ(out.size(), 1000u);
-        for (int i = 0; i < 1000; ++i) ASSERT_EQ(out[i], std::lrint(i * c.speed)) << i;
+        for (int i = 0; i < 1000; ++i) ASSERT_LE(std::abs(out[i] - i * c.speed), 0.501) << i;
     }
 }
 
@@ -269,16 +269,18 @@ TEST(SoundPlayer, OutputChannelsAreMappedFromTheSong)
     struct Case {
         int song_channels, out_channels;
         std::vector<std::int16_t> expected_first_frame;
+        std::vector<int> rise_per_frame;  // how much each output channel grows per song frame
     };
-    // Ramp channel c of frame 0 holds c × 1000.
+    // Ramp channel c of frame f holds f + c × 1000.
     const Case cases[] = {
-        {1, 2, {0, 0}},
-        {2, 1, {500}},
-        {2, 2, {0, 1000}},
-        {2, 4, {0, 1000, 0, 0}},
-        {6, 2, {0 + 1000 + 2000, 1000 + 1500 + 2500}},
+        {1, 2, {0, 0}, {1, 1}},
+        {2, 1, {500}, {1}},
+        {2, 2, {0, 1000}, {1, 1}},
+        {2, 4, {0, 1000, 0, 0}, {1, 1, 0, 0}},
+        {6, 2, {0 + 1000 + 2000, 1000 + 1500 + 2500}, {2, 2}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.song_channels) + " to " + std::to_string(c.out_channels));
         auto song = ramp_song(100, 1000, c.song_channels);
         SoundPlayer player(
             song, [&now] { return now; }, false);
@@ -286,7 +288,16 @@ TEST(SoundPlayer, OutputChannelsAreMappedFromTheSong)
         std::vector<std::int16_t> out(static_cast<std::size_t>(10 * c.out_channels));
         player.mix(out.data(), 10);
         const std::vector<std::int16_t> first(out.begin(), out.begin() + c.out_channels);
-        EXPECT_EQ(first, c.expected_first_frame) << c.song_channels << " to " << c.out_channels;
+        EXPECT_EQ(first, c.expected_first_frame);
+        // Resampled to an output of twice the rate, the same mapping: output frame 100 sounds song frame 50.
+        SoundPlayer resampled(
+            song, [&now] { return now; }, false);
+        resampled.set_output(2000, c.out_channels, 0);
+        std::vector<std::int16_t> more(static_cast<std::size_t>(120 * c.out_channels));
+        resampled.mix(more.data(), 120);
+        for (int oc = 0; oc < c.out_channels; ++oc)
+            EXPECT_NEAR(more[100 * c.out_channels + oc], c.expected_first_frame[oc] + 50 * c.rise_per_frame[oc], 1)
+                << "output channel " << oc;
     }
 }
 
@@ -301,11 +312,8 @@ TEST(SoundPlayer, PlaysAtTheSongsPaceOnAnOutputOfAnotherRate)
     player.mix(out.data(), 2000);
     now = 1.0;
     EXPECT_EQ(player.position_ms(), 1000u);
-    EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], 0);  // halfway between frames 0 and 1: 0.5, rounded to even
-    EXPECT_EQ(out[2], 1);
-    EXPECT_EQ(out[3], 2);  // 1.5
-    EXPECT_EQ(out[1998], 999);
+    // Output frame i sounds song position i / 2, to the nearest step: 0.5 between frames 0 and 1.
+    for (int i = 0; i < 2000; ++i) ASSERT_LE(std::abs(out[i] - i / 2.0), 0.501) << i;
 }
 
 // The output runs at one standard rate with buffers of about 20 ms, whatever the song's own rate:

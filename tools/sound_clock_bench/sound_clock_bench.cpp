@@ -1,20 +1,26 @@
 // sound_clock_bench — plays synthesised songs through the real audio output and reads the play
 // position at a 60 Hz frame cadence, as the game loop does, through steady play, seeks of ±10 s,
-// pause and resume, and speed changes 1 → 0.5 → 1. It counts the frame-to-frame steps that stay
-// within 10 % of the frame's real interval × the speed (a seek's own jump left out, and the
-// frames spent paused), and measures how soon a resumed 8000 Hz song reaches the ear.
+// pause and resume, speed changes 1 → 0.5 → 1, and a stall of the whole process (SIGSTOP for 6 s,
+// then SIGCONT, sent by the bench's own parent process). It counts the frame-to-frame steps that
+// stay within 10 % of the frame's real interval × the speed (a seek's own jump left out, the
+// frames spent paused, and the frame that spans the stall, whose step is printed on its own), and
+// measures how soon a resumed 8000 Hz song reaches the ear.
 //   sound_clock_bench [SONG]
 // Without SONG a 40-second demo song is synthesised. The last line is the summary:
-//   clock: steady K/N, after seek K/N, after resume K/N, after speed change K/N steps within 10%;
-//   resumed 8000 Hz song heard after M ms
+//   clock: steady K/N, after seek K/N, after resume K/N, after speed change K/N, after a stall K/N
+//   steps within 10%; a 6 s stall moved it on M ms; resumed 8000 Hz song heard after M ms
 // The intervals are measured, not assumed: a reader that wakes late is not the clock's fault.
 // Positions are whole milliseconds, so a step may also lose or gain 1 ms to truncation.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -61,7 +67,8 @@ struct Tally {
 class FrameReader {
 public:
     explicit FrameReader(Sound& sound) : sound_(sound), next_(steady::now()) { read(); }
-    // Waits for the next frame, reads, and adds the step to the tally when there is one.
+    // Waits for the next frame, reads, and adds the step to the tally when there is one. A frame
+    // that spans a stall (a second or more) is not tallied; its step is kept as the stall's.
     void frame(Tally* tally)
     {
         const double before = position_;
@@ -69,12 +76,17 @@ public:
         next_ += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next_);
         read();
-        if (tally) {
-            const double interval_ms = std::chrono::duration<double, std::milli>(read_at_ - at_before).count();
+        const double interval_ms = std::chrono::duration<double, std::milli>(read_at_ - at_before).count();
+        if (interval_ms > 1000) {
+            // Like the game loop, the reader does not make up the frames it missed.
+            next_ = read_at_;
+            stall_step_ms_ = position_ - before;
+        } else if (tally) {
             tally->add(position_ - before, interval_ms * speed_);
         }
         speed_ = sound_.get_playback_speed();
     }
+    std::optional<double> stall_step_ms() const { return stall_step_ms_; }
     void frames(int count, Tally* tally)
     {
         for (int i = 0; i < count; ++i) frame(tally);
@@ -93,6 +105,7 @@ private:
     steady::time_point read_at_;
     double position_ = 0;
     double speed_ = 1;
+    std::optional<double> stall_step_ms_;
 };
 
 void print_tally(const char* name, const Tally& t)
@@ -123,6 +136,65 @@ double resume_delay_ms(const std::string& path)
         sound->set_is_paused(true);
     }
     return worst;
+}
+
+// What a stall of the whole process does to the clock: a child process plays the song and reads
+// it frame by frame while this one stops it (SIGSTOP) for stall_s and continues it (SIGCONT). The
+// stopped process is a child, so that a shell's job control never sees it stop.
+struct StallResult {
+    int within = 0;
+    int all = 0;
+    double moved_ms = -1;  // the step of the frame that spans the stall
+};
+
+StallResult stall_case(const std::string& path, double stall_s)
+{
+    int ready[2], result[2];
+    if (pipe(ready) != 0 || pipe(result) != 0) throw PlatformError("cannot make pipes for the stall");
+    const pid_t child = fork();
+    if (child < 0) throw PlatformError("cannot fork for the stall");
+    if (child == 0) {
+        StallResult r;
+        try {
+            SoundEngine engine;
+            Sound* sound = engine.play_2d(path, false, true, true, StreamMode::auto_detect, false);
+            wait_for_the_output(sound->player());
+            sound->set_is_paused(false);
+            FrameReader reader(*sound);
+            reader.frames(60, nullptr);
+            const char go = 1;
+            if (write(ready[1], &go, 1) != 1) _exit(1);
+            // Stopped somewhere in here; the frames after the stall are tallied.
+            Tally after;
+            const auto give_up = steady::now() + std::chrono::duration<double>(stall_s + 10);
+            while (!reader.stall_step_ms() && steady::now() < give_up) reader.frame(nullptr);
+            reader.frames(120, &after);
+            r.within = after.within;
+            r.all = after.all;
+            r.moved_ms = reader.stall_step_ms().value_or(-1);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sound_clock_bench: in the stall: %s\n", e.what());
+        }
+        const bool written = write(result[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+        _exit(written ? 0 : 1);
+    }
+    close(ready[1]);
+    close(result[1]);
+    char go = 0;
+    StallResult r;
+    if (read(ready[0], &go, 1) == 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(child, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::duration<double>(stall_s));
+        kill(child, SIGCONT);
+        if (read(result[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = StallResult{};
+    }
+    close(ready[0]);
+    close(result[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (r.moved_ms < 0) throw PlatformError("the stall could not be measured");
+    return r;
 }
 
 }  // namespace
@@ -180,17 +252,22 @@ int main(int argc, char** argv)
                 }
             }
         }
+        constexpr double stall_s = 6;
+        const StallResult stall = stall_case(path, stall_s);
         const double heard_ms = resume_delay_ms(slow_path);
 
         print_tally("steady:", steady_play);
         print_tally("after seek:", after_seek);
         print_tally("after resume:", after_resume);
         print_tally("after speed change:", after_speed);
+        std::printf("%-20s %d/%d steps within 10%%; the frame across it moved the clock on %.0f ms\n",
+                    "after a stall:", stall.within, stall.all, stall.moved_ms);
         std::printf(
-            "clock: steady %d/%d, after seek %d/%d, after resume %d/%d, after speed change %d/%d steps "
-            "within 10%%; resumed 8000 Hz song heard after %.0f ms\n",
+            "clock: steady %d/%d, after seek %d/%d, after resume %d/%d, after speed change %d/%d, after a stall "
+            "%d/%d steps within 10%%; a %.0f s stall moved it on %.0f ms; resumed 8000 Hz song heard after %.0f ms\n",
             steady_play.within, steady_play.all, after_seek.within, after_seek.all, after_resume.within,
-            after_resume.all, after_speed.within, after_speed.all, heard_ms);
+            after_resume.all, after_speed.within, after_speed.all, stall.within, stall.all, stall_s, stall.moved_ms,
+            heard_ms);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sound_clock_bench: %s\n", e.what());
         status = 1;
