@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/image_decode.h"
+#include "platform/startup_stamp.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void ImagePreloader::work()
         } catch (...) {
             // Left empty: the load on the main thread reads the file again and reports the error.
         }
+        if (++read_count_ == entries_.size()) stamp_startup_step(StartupStep::pictures_read);
     }
 }
 

@@ -41,8 +41,9 @@ private:
     // Fixed before the workers start.
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
-    // What the workers share: the next entry to read, and the request to stop early.
+    // What the workers share: the next entry to read, how many are read, and the request to stop early.
     std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> read_count_{0};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> workers_;
     ImagePreloader* previous_ = nullptr;

@@ -48,6 +48,7 @@ void on_window_close()
 
 int app_main(const std::vector<std::string>& args)
 {
+    stamp_startup_step(StartupStep::entered);
     PlatformSetup platform_setup;
 
     std::string music_path = args.size() > 1 ? args[1] : std::string();
@@ -74,6 +75,7 @@ int app_main(const std::vector<std::string>& args)
         analysis.wait();  // a song that cannot be played is what the player hears of first
         throw;
     }
+    stamp_startup_step(StartupStep::window_made);
     DisplayWindow& window = *opened_window;
     const double decoded_seconds = analysis.wait();
     if (decoded_seconds < shortest_playable_song_s) {
@@ -85,6 +87,7 @@ int app_main(const std::vector<std::string>& args)
     refuse_if_too_long(music_path, decoded_seconds);
 
     window.show();
+    stamp_startup_step(StartupStep::window_shown);
     window.set_close_handler(&on_window_close);
 
     GraphicContext gc = window.get_gc();
@@ -94,12 +97,14 @@ int app_main(const std::vector<std::string>& args)
     build_menus(gc);
     draw_menus(gc, true);
     window.flip(1);
+    stamp_startup_step(StartupStep::loading_frame_shown);
 
     Sound* sound = sound_engine->play_2d(music_path, false, true, true, StreamMode::auto_detect, false);
     const float song_length = static_cast<float>(sound->get_play_length() / 1000.0);
 
     Game game(gc, song_length);
     load_high_score(music_path);
+    stamp_startup_step(StartupStep::game_built);
 
     for (;;) {
         const TitleOutcome outcome = run_title_frame(gc, keys, keyboard, window.get_mouse());

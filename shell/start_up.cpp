@@ -2,6 +2,7 @@
 
 #include "analysis/envelope.h"
 #include "platform/sound_engine.h"
+#include "platform/startup_stamp.h"
 
 namespace {
 // Songs are always decoded whole; the threshold only says so to the sound library.
@@ -20,8 +21,10 @@ double analyse_song(SoundEngine& engine, const std::string& music_path)
 
 SongAnalysis::SongAnalysis(SoundEngine& engine, const std::string& music_path)
     : thread_([this, &engine, music_path] {
+          stamp_startup_step(StartupStep::decode_started);
           try {
               seconds_ = analyse_song(engine, music_path);
+              stamp_startup_step(StartupStep::decode_ended);
           } catch (...) {
               error_ = std::current_exception();
           }
