@@ -1,5 +1,6 @@
 #include "shell/app_main.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -49,8 +50,6 @@ void on_window_close()
 int app_main(const std::vector<std::string>& args)
 {
     stamp_startup_step(StartupStep::entered);
-    PlatformSetup platform_setup;
-
     std::string music_path = args.size() > 1 ? args[1] : std::string();
     if (music_path.empty()) music_path = show_open_file_dialog("Quenvale - Open music file");
     if (music_path.empty()) throw std::runtime_error("no music file was chosen");
@@ -60,15 +59,18 @@ int app_main(const std::vector<std::string>& args)
     if (header_ms >= 0) refuse_if_too_long(music_path, header_ms / 1000.0);
 
     // The pictures are read on worker threads while the song decodes; the menus, the world
-    // and the pimber then take them ready-made.
+    // and the pimber then take them ready-made, most of them as textures already.
     ImagePreloader preloaded_images(data_directory);
 
-    // The song decodes on a thread of its own while the window and its renderer are made out of
-    // sight; the window shows only once the song has decoded and is known to be playable.
+    // The song decodes on a thread of its own from the start, while the display comes up and the
+    // window and its renderer are made out of sight; the window shows only once the song has
+    // decoded and is known to be playable.
     SoundEngine* sound_engine = create_sound_engine();
     SongAnalysis analysis(*sound_engine, music_path);
+    std::optional<PlatformSetup> platform_setup;
     std::optional<DisplayWindow> opened_window;
     try {
+        platform_setup.emplace();
         opened_window.emplace(make_window_title(music_path), screen_width, screen_height,
                               DisplayWindow::Showing::on_show);
     } catch (...) {
@@ -77,6 +79,10 @@ int app_main(const std::vector<std::string>& args)
     }
     stamp_startup_step(StartupStep::window_made);
     DisplayWindow& window = *opened_window;
+    GraphicContext gc = window.get_gc();
+    // While the song decodes, each picture read by then becomes a texture.
+    for (bool decoded = false; !decoded && preloaded_images.keep_read_ones_as_textures(gc) > 0;)
+        decoded = analysis.wait_for(std::chrono::milliseconds(1));
     const double decoded_seconds = analysis.wait();
     if (decoded_seconds < shortest_playable_song_s) {
         char seconds[32];
@@ -90,7 +96,6 @@ int app_main(const std::vector<std::string>& args)
     stamp_startup_step(StartupStep::window_shown);
     window.set_close_handler(&on_window_close);
 
-    GraphicContext gc = window.get_gc();
     InputDevice& keyboard = window.get_keyboard();
     KeyMap keys;
 

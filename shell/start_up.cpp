@@ -28,12 +28,21 @@ SongAnalysis::SongAnalysis(SoundEngine& engine, const std::string& music_path)
           } catch (...) {
               error_ = std::current_exception();
           }
+          const std::lock_guard<std::mutex> lock(mutex_);
+          ended_ = true;
+          ended_signal_.notify_all();
       })
 {}
 
 SongAnalysis::~SongAnalysis()
 {
     if (thread_.joinable()) thread_.join();
+}
+
+bool SongAnalysis::wait_for(std::chrono::milliseconds most)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return ended_signal_.wait_for(lock, most, [this] { return ended_; });
 }
 
 double SongAnalysis::wait()
