@@ -1,14 +1,16 @@
 // startup_bench — how long the game takes from launch to its first title frame, and how much memory
-// it holds then, for a song given to it, next to one plain libsndfile decode of the same file:
+// it holds then, for a song given to it, next to one plain libsndfile decode of the same file and to
+// startup_floor, the least that a start-up of this design does and holds:
 //   launch → first title frame   ≤ 1.1 × the plain decode + 0.25 s
-//   peak memory at that frame     ≤ 1.05 × the song's 16-bit PCM + 150 MB
+//   peak memory at that frame     ≤ 1.05 × startup_floor's
 //   envelope, curve and terrain   ≤ 0.05 × the plain decode
 // Run it under a virtual X server with the dummy audio driver, e.g.
 //   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" startup_bench SONG [--runs N] [--game PATH]
-// Each figure is the best of N runs (default 3), and each step of the start-up's timeline the median,
-// in seconds from the launch with the peak memory by then; MB are 2^20 bytes. The game is started from
-// a scratch folder whose data/ links the game's images, with QUENVALE_STARTUP_STAMP naming the file
-// it marks its steps in.
+//                                                                              [--floor PATH]
+// The game and startup_floor are launched in turn, N times each (default 3); a figure is the best of
+// its N runs, and each timeline step the median, in seconds from the launch with the peak memory
+// then (MB are 2^20 bytes). Both are started from a scratch folder whose data/ links the game's
+// images, with QUENVALE_STARTUP_STAMP naming the file they mark their steps in.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -182,7 +184,7 @@ void print_against(const char* what, double value, const char* unit, double limi
 
 int usage()
 {
-    std::fprintf(stderr, "usage: startup_bench SONG [--runs N] [--game PATH]\n");
+    std::fprintf(stderr, "usage: startup_bench SONG [--runs N] [--game PATH] [--floor PATH]\n");
     return 2;
 }
 
@@ -192,7 +194,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return usage();
     const std::string song = fs::absolute(argv[1]).string();
-    std::string game = QUENVALE_GAME;
+    std::string game = QUENVALE_GAME, floor = QUENVALE_FLOOR;
     int runs = 3;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -201,6 +203,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--game")
             game = fs::absolute(argv[++i]).string();
+        else if (arg == "--floor")
+            floor = fs::absolute(argv[++i]).string();
         else
             return usage();
     }
@@ -232,24 +236,40 @@ int main(int argc, char** argv)
                                  }));
         }
 
-        std::vector<Launch> game_runs;
+        std::vector<Launch> game_runs, floor_runs;
         {
             const ScratchRun scratch;
-            for (int r = 0; r < runs; ++r) game_runs.push_back(launch_to_title(game, song, scratch));
+            for (int r = 0; r < runs; ++r) {
+                game_runs.push_back(launch_to_title(game, song, scratch));
+                floor_runs.push_back(launch_to_title(floor, song, scratch));
+            }
         }
-        const Launch best = best_of(game_runs);
+        const Launch best = best_of(game_runs), least = best_of(floor_runs);
+        std::vector<double> peak_ratios;
+        for (int r = 0; r < runs; ++r) peak_ratios.push_back(game_runs[r].peak_mb / floor_runs[r].peak_mb);
 
         std::printf("%-32s %8.2f s\n", "plain decode (sf_readf_short)", plain_s);
         std::printf("%-32s %8.2f s (its length read from the header first: %.4f s)\n", "the game's decode", decode_s,
                     probe_s);
         print_against("launch -> first title frame", best.title_s, "s", 1.1 * plain_s + 0.25,
                       "1.1 x plain decode + 0.25 s");
-        print_against("peak memory at the title frame", best.peak_mb, "MB", 1.05 * pcm_mb + 150,
-                      "1.05 x 16-bit PCM + 150 MB");
+        const auto median_title = [](const std::vector<Launch>& launches) {
+            std::vector<double> seconds;
+            for (const Launch& l : launches) seconds.push_back(l.title_s);
+            return median(seconds);
+        };
+        std::printf("%-32s %8.2f s (median of the runs: the game %.2f s, startup_floor %.2f s)\n",
+                    "startup_floor -> its title frame", least.title_s, median_title(game_runs),
+                    median_title(floor_runs));
+        print_against("peak memory at the title frame", best.peak_mb, "MB", 1.05 * least.peak_mb,
+                      "1.05 x startup_floor's");
+        std::printf("%-32s %8.2f MB (the 16-bit PCM %.1f MB); game / floor, median of pairs: %.3f\n",
+                    "startup_floor's peak", least.peak_mb, pcm_mb, median(peak_ratios));
         std::printf("%-32s %8.3f s, curve %.3f s, terrain %.3f s\n", "envelope", envelope_s, curve_s, terrain_s);
         print_against("envelope + curve + terrain", envelope_s + curve_s + terrain_s, "s", 0.05 * plain_s,
                       "0.05 x plain decode");
         print_timeline("the game", game_runs);
+        print_timeline("startup_floor", floor_runs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
         return 1;
