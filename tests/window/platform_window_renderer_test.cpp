@@ -92,37 +92,32 @@ TEST(SoftwareRasteriser, IsToldByTheOpenGLRendererString)
     for (const auto& [name, software] : cases) EXPECT_EQ(is_software_rasteriser(name), software) << name;
 }
 
-// First of the window cases: a process that has loaded OpenGL keeps it.
-TEST(WindowRenderer, WithoutDirectRenderingIsSoftwareAndNeverLoadsOpenGL)
+// In this order: once loaded, OpenGL stays in the process.
+TEST(WindowRenderer, IsSoftwareWhereOpenGLWouldBeAndAsNamedWhereTheUserNamesOne)
 {
+    struct Case {
+        const char* variable;  // set as the user would, or none
+        const char* value;
+        const char* renderer;
+        bool opengl_loaded;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "software", false, "the X server offers no direct rendering: OpenGL is never loaded"},
+        {"GALLIUM_DRIVER", "llvmpipe", "software", true,
+         "with a Mesa driver chosen the renderer's own OpenGL is asked, and it names llvmpipe"},
+        {"SDL_RENDER_DRIVER", "opengl", "opengl", true, "the user's choice wins"},
+    };
     XInputLock lock;
-    PlatformSetup setup;
-    if (server_renders_directly()) GTEST_SKIP() << "this X server offers direct rendering";
-    DisplayWindow window("renderer without direct rendering", 640, 480);
-    EXPECT_EQ(window.get_renderer_name(), "software");
-    EXPECT_FALSE(opengl_loaded()) << "OpenGL was loaded to find out what it would be";
-    expect_drawing_works(window);
-}
-
-// With a Mesa driver chosen in the environment the server's word is not enough: the renderer's own
-// OpenGL is asked, and under Xvfb it names llvmpipe.
-TEST(WindowRenderer, AskedOpenGLNamesARasteriserAndSoftwareDrawsInstead)
-{
-    XInputLock lock;
-    const Variable driver("GALLIUM_DRIVER", "llvmpipe");
-    PlatformSetup setup;
-    DisplayWindow window("renderer after asking OpenGL", 640, 480);
-    EXPECT_EQ(window.get_renderer_name(), "software");
-    EXPECT_TRUE(opengl_loaded()) << "the renderer's own OpenGL was never asked";
-    expect_drawing_works(window);
-}
-
-TEST(WindowRenderer, TheUsersChoiceWins)
-{
-    XInputLock lock;
-    const Variable driver("SDL_RENDER_DRIVER", "opengl");
-    PlatformSetup setup;
-    DisplayWindow window("renderer the user chose", 640, 480);
-    EXPECT_EQ(window.get_renderer_name(), "opengl");
-    expect_drawing_works(window);
+    const bool direct = server_renders_directly();
+    for (const Case& c : cases) {
+        if (!c.variable && direct) continue;  // only a server without direct rendering shows it
+        std::optional<Variable> chosen;
+        if (c.variable) chosen.emplace(c.variable, c.value);
+        PlatformSetup setup;
+        DisplayWindow window(std::string("renderer: ") + c.why, 640, 480);
+        EXPECT_EQ(window.get_renderer_name(), c.renderer) << c.why;
+        EXPECT_EQ(opengl_loaded(), c.opengl_loaded) << c.why;
+        expect_drawing_works(window);
+    }
 }
