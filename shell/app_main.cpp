@@ -50,6 +50,10 @@ void on_window_close()
 int app_main(const std::vector<std::string>& args)
 {
     stamp_startup_step(StartupStep::entered);
+    // Before any thread of the game's own starts: SDL's video start may fork a helper (D-Bus's
+    // autolaunch), and a fork while other threads run can leave the child stuck on a lock they hold.
+    PlatformSetup platform_setup;
+
     std::string music_path = args.size() > 1 ? args[1] : std::string();
     if (music_path.empty()) music_path = show_open_file_dialog("Quenvale - Open music file");
     if (music_path.empty()) throw std::runtime_error("no music file was chosen");
@@ -62,15 +66,12 @@ int app_main(const std::vector<std::string>& args)
     // and the pimber then take them ready-made, most of them as textures already.
     ImagePreloader preloaded_images(data_directory);
 
-    // The song decodes on a thread of its own from the start, while the display comes up and the
-    // window and its renderer are made out of sight; the window shows only once the song has
-    // decoded and is known to be playable.
+    // The song decodes on a thread of its own while the window and its renderer are made out of
+    // sight; the window shows only once the song has decoded and is known to be playable.
     SoundEngine* sound_engine = create_sound_engine();
     SongAnalysis analysis(*sound_engine, music_path);
-    std::optional<PlatformSetup> platform_setup;
     std::optional<DisplayWindow> opened_window;
     try {
-        platform_setup.emplace();
         opened_window.emplace(make_window_title(music_path), screen_width, screen_height,
                               DisplayWindow::Showing::on_show);
     } catch (...) {

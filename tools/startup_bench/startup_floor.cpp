@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     stamp_startup_step(StartupStep::entered);
     try {
         const std::string song_path = argv[1];
+        PlatformSetup setup;  // before the threads start, as in the game
         ImagePreloader pictures("./data/");
         std::shared_ptr<const DecodedSong> song;
         std::exception_ptr decode_error;
@@ -38,10 +39,8 @@ int main(int argc, char** argv)
             }
             stamp_startup_step(StartupStep::decode_ended);
         });
-        std::unique_ptr<PlatformSetup> setup;
         std::unique_ptr<DisplayWindow> window;
         try {
-            setup = std::make_unique<PlatformSetup>();
             window = std::make_unique<DisplayWindow>("startup_floor", 1024, 768, DisplayWindow::Showing::on_show);
         } catch (...) {
             decoding.join();
