@@ -15,6 +15,7 @@
 #include "platform/key_codes.h"
 #include "platform/platform_error.h"
 #include "platform/video_service.h"
+#include "platform/window_renderer.h"
 
 namespace {
 
@@ -191,8 +192,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int width, int height, Sh
 
     // Made before the window is placed: a renderer may make SDL build the window anew, where SDL
     // believes it to be, and until the window shows SDL is wrong about that.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = make_window_renderer(window);
     if (!renderer) {
         const std::string reason = SDL_GetError();
         SDL_DestroyWindow(window);
@@ -285,3 +285,11 @@ void DisplayWindow::get_client_size(int& width, int& height) const
 void DisplayWindow::get_client_position(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
 
 bool DisplayWindow::is_resizable() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_RESIZABLE) != 0; }
+
+std::string DisplayWindow::get_renderer_name() const
+{
+    SDL_RendererInfo info{};
+    SDL_Renderer* renderer = impl_->gc.impl() ? impl_->gc.impl()->renderer : nullptr;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}

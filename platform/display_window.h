@@ -37,6 +37,8 @@ public:
     void get_client_size(int& width, int& height) const;
     void get_client_position(int& x, int& y) const;  // on the desktop
     bool is_resizable() const;
+    // What draws into the window: SDL's name of its renderer ("software", "opengl", …).
+    std::string get_renderer_name() const;
 
     struct Impl;
 

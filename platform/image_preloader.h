@@ -3,11 +3,14 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 #include "platform/pixel_buffer.h"
+
+class GraphicContext;
 
 class ImagePreloader {
 public:
@@ -22,8 +25,17 @@ public:
 
     // Main thread only. Waits for the workers to finish (at the first call), then moves out the
     // picture read from path (any spelling of the same file name): an empty buffer when the file
-    // was not among them, could not be read (its load then reports why), or was taken already.
+    // was not among them, could not be read (its load then reports why), or was taken already. A
+    // picture made a texture here (see below) is handed out at every take instead, each copy
+    // drawing from its one texture.
     PixelBuffer take(const std::string& path);
+
+    // Main thread only, for the one context that all the pictures are drawn in. Makes the texture
+    // of every picture read by now that has none yet, freeing its pixels (see
+    // GraphicContext::keep_as_texture): take() then hands it over without them, drawable in gc only.
+    // So the textures can be made while the main thread would otherwise wait. Returns how many
+    // pictures are still being read.
+    std::size_t keep_read_ones_as_textures(GraphicContext& gc);
 
     std::size_t file_count() const { return entries_.size(); }
 
@@ -33,7 +45,9 @@ public:
 private:
     struct Entry {
         std::string path;
-        PixelBuffer pixels;  // written by one worker only, read by the main thread after the join
+        // Written by one worker only, read by the main thread once `read` says so or after the join.
+        PixelBuffer pixels;
+        bool kept_as_texture = false;  // main thread only
     };
     void work();
     void join_workers();
@@ -41,8 +55,11 @@ private:
     // Fixed before the workers start.
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
-    // What the workers share: the next entry to read, and the request to stop early.
+    // What the workers share: the next entry to read, which entries are read and how many, and the
+    // request to stop early.
     std::atomic<std::size_t> next_{0};
+    std::unique_ptr<std::atomic<bool>[]> read_;
+    std::atomic<std::size_t> read_count_{0};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> workers_;
     ImagePreloader* previous_ = nullptr;

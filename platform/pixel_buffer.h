@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class PixelBuffer {
 public:
@@ -33,25 +32,35 @@ public:
     // reused for a different picture that happens to live at the same address.
     const std::shared_ptr<const void>& identity() const;
 
-    // Large pictures take their memory straight from the system, so that freeing one gives it
-    // back at once, whichever thread read it: the malloc arena of a worker that read pictures
-    // would otherwise keep what they leave when their pixels go to textures.
-    struct Storage {
-        using value_type = std::uint8_t;
-        template <typename>
-        struct rebind {
-            using other = Storage;
-        };  // bytes only
-        std::uint8_t* allocate(std::size_t bytes);
-        void deallocate(std::uint8_t* p, std::size_t bytes);
-        bool operator==(const Storage&) const { return true; }
+    // The pixel bytes, all zero when made. Large pictures take their memory straight from the
+    // system, whose fresh pages read as zero already, so nothing is written to them before a
+    // decoder writes the picture itself; and freeing one gives it back at once, whichever thread
+    // read it: the malloc arena of a worker that read pictures would otherwise keep what they
+    // leave when their pixels go to textures.
+    class Storage {
+    public:
+        Storage() = default;
+        explicit Storage(std::size_t bytes);
+        ~Storage();
+        Storage(const Storage& other);
+        Storage& operator=(const Storage& other);
+        Storage(Storage&& other) noexcept;
+        Storage& operator=(Storage&& other) noexcept;
+
+        std::uint8_t* data() const { return bytes_; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+
+    private:
+        std::uint8_t* bytes_ = nullptr;
+        std::size_t size_ = 0;
     };
 
 private:
     void changed() { identity_.reset(); }
 
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t, Storage> pixels_;
+    Storage pixels_;
     mutable std::shared_ptr<const void> identity_;
 };
 

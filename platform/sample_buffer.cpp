@@ -1,6 +1,8 @@
 #include "platform/sample_buffer.h"
 
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,13 @@
 #include "platform/platform_error.h"
 
 namespace {
+
+// Linux 5.14 and later map pages in ahead of their first write on request; elsewhere the request is
+// refused and the pages fault in as they are written.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+constexpr std::size_t map_ahead_values = 1 << 20;  // 2 MB
 
 // The most a process here could ever hold: the machine's memory and swap together. Asked before each
 // allocation, since some allocators (the sanitizers') hand out address space far beyond it.
@@ -47,10 +56,10 @@ SampleBuffer& SampleBuffer::operator=(const SampleBuffer& other)
 }
 
 SampleBuffer::SampleBuffer(SampleBuffer&& other) noexcept
-    : values_(other.values_), size_(other.size_), capacity_(other.capacity_)
+    : values_(other.values_), size_(other.size_), capacity_(other.capacity_), mapped_(other.mapped_)
 {
     other.values_ = nullptr;
-    other.size_ = other.capacity_ = 0;
+    other.size_ = other.capacity_ = other.mapped_ = 0;
 }
 
 SampleBuffer& SampleBuffer::operator=(SampleBuffer&& other) noexcept
@@ -60,8 +69,9 @@ SampleBuffer& SampleBuffer::operator=(SampleBuffer&& other) noexcept
         values_ = other.values_;
         size_ = other.size_;
         capacity_ = other.capacity_;
+        mapped_ = other.mapped_;
         other.values_ = nullptr;
-        other.size_ = other.capacity_ = 0;
+        other.size_ = other.capacity_ = other.mapped_ = 0;
     }
     return *this;
 }
@@ -82,11 +92,28 @@ void SampleBuffer::reallocate(std::size_t count)
         throw PlatformError("its decoded sound needs " + byte_size_text(bytes) + " of memory, more than is free");
     values_ = static_cast<std::int16_t*>(grown);
     capacity_ = count;
+    mapped_ = std::min(mapped_, size_);
 }
 
 void SampleBuffer::reserve(std::size_t count)
 {
     if (count > capacity_) reallocate(count);
+}
+
+// The pages of the next stretch of values are mapped in one call before they are written: a
+// decoder fills them anyway, and a page fault for each page costs several times as much, above all
+// in a virtual machine. Only a stretch ahead of the values written, so that a header that promises
+// far more than the file holds costs no memory.
+void SampleBuffer::map_ahead(std::size_t count)
+{
+    if (count <= mapped_ || !values_) return;
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = std::min(capacity_, std::max(count, mapped_ + map_ahead_values));
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(values_ + mapped_);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(values_ + end);
+    const std::uintptr_t from = (first + page - 1) / page * page, to = last / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    mapped_ = end;
 }
 
 std::int16_t* SampleBuffer::room_for(std::size_t count)
@@ -99,6 +126,7 @@ std::int16_t* SampleBuffer::room_for(std::size_t count)
             static_cast<std::size_t>(std::min<std::uint64_t>(memory_ceiling_bytes() / 2, SIZE_MAX));
         reallocate(std::max(wanted, std::min(capacity_ + capacity_ / 2 + 4096, most)));
     }
+    map_ahead(size_ + count);
     return values_ + size_;
 }
 

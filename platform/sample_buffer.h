@@ -47,10 +47,12 @@ public:
 
 private:
     void reallocate(std::size_t count);
+    void map_ahead(std::size_t count);
 
     std::int16_t* values_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t mapped_ = 0;  // values whose pages map_ahead has mapped in already
 };
 
 // "1.1 TB", "2.2 GB", "635.0 MB", "512 kB": a size in bytes for a message.

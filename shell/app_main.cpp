@@ -1,5 +1,6 @@
 #include "shell/app_main.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -49,6 +50,9 @@ void on_window_close()
 
 int app_main(const std::vector<std::string>& args)
 {
+    stamp_startup_step(StartupStep::entered);
+    // Before any thread of the game's own starts: SDL's video start may fork a helper (D-Bus's
+    // autolaunch), and a fork while other threads run can leave the child stuck on a lock they hold.
     PlatformSetup platform_setup;
 
     std::string music_path = args.size() > 1 ? args[1] : std::string();
@@ -62,7 +66,7 @@ int app_main(const std::vector<std::string>& args)
     if (header_ms >= 0) refuse_if_too_long(music_path, header_ms / 1000.0);
 
     // The pictures are read on worker threads while the song decodes; the menus, the world
-    // and the pimber then take them ready-made.
+    // and the pimber then take them ready-made, most of them as textures already.
     ImagePreloader preloaded_images(data_directory);
 
     // The song decodes on a thread of its own while the window and its renderer are made out of
@@ -77,7 +81,12 @@ int app_main(const std::vector<std::string>& args)
         analysis.wait();  // a song that cannot be played is what the player hears of first
         throw;
     }
+    stamp_startup_step(StartupStep::window_made);
     DisplayWindow& window = *opened_window;
+    GraphicContext gc = window.get_gc();
+    // While the song decodes, each picture read by then becomes a texture.
+    for (bool decoded = false; !decoded && preloaded_images.keep_read_ones_as_textures(gc) > 0;)
+        decoded = analysis.wait_for(std::chrono::milliseconds(1));
     const double decoded_seconds = analysis.wait();
     if (decoded_seconds < shortest_playable_song_s) {
         char seconds[32];
@@ -88,21 +97,23 @@ int app_main(const std::vector<std::string>& args)
     refuse_if_too_long(music_path, decoded_seconds);
 
     window.show();
+    stamp_startup_step(StartupStep::window_shown);
     window.set_close_handler(&on_window_close);
 
-    GraphicContext gc = window.get_gc();
     InputDevice& keyboard = window.get_keyboard();
     KeyMap keys;
 
     build_menus(gc);
     draw_menus(gc, true);
     window.flip(1);
+    stamp_startup_step(StartupStep::loading_frame_shown);
 
     Sound* sound = sound_engine->play_2d(music_path, false, true, true, StreamMode::auto_detect, false);
     const float song_length = static_cast<float>(sound->get_play_length() / 1000.0);
 
     Game game(gc, song_length);
     load_high_score(music_path);
+    stamp_startup_step(StartupStep::game_built);
 
     for (;;) {
         const TitleOutcome outcome = run_title_frame(gc, keys, keyboard, window.get_mouse());

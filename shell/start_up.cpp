@@ -2,6 +2,7 @@
 
 #include "analysis/envelope.h"
 #include "platform/sound_engine.h"
+#include "platform/startup_stamp.h"
 
 namespace {
 // Songs are always decoded whole; the threshold only says so to the sound library.
@@ -20,17 +21,28 @@ double analyse_song(SoundEngine& engine, const std::string& music_path)
 
 SongAnalysis::SongAnalysis(SoundEngine& engine, const std::string& music_path)
     : thread_([this, &engine, music_path] {
+          stamp_startup_step(StartupStep::decode_started);
           try {
               seconds_ = analyse_song(engine, music_path);
+              stamp_startup_step(StartupStep::decode_ended);
           } catch (...) {
               error_ = std::current_exception();
           }
+          const std::lock_guard<std::mutex> lock(mutex_);
+          ended_ = true;
+          ended_signal_.notify_all();
       })
 {}
 
 SongAnalysis::~SongAnalysis()
 {
     if (thread_.joinable()) thread_.join();
+}
+
+bool SongAnalysis::wait_for(std::chrono::milliseconds most)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return ended_signal_.wait_for(lock, most, [this] { return ended_; });
 }
 
 double SongAnalysis::wait()

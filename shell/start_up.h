@@ -1,7 +1,10 @@
 // start_up.h — the start-up that every whole run takes, in a window or headless: the song decoded
 // whole for the analysis, then the terrain curve, the world and the pimber built on it.
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,11 +33,16 @@ public:
 
     // Waits for the decode; the song's decoded length in seconds, or the decode's error thrown again.
     double wait();
+    // Waits at most that long for the decode to end; true once it has (wait() then returns at once).
+    bool wait_for(std::chrono::milliseconds most);
 
 private:
     // What the decoding thread writes: made before the thread starts, which is why it comes last.
     double seconds_ = 0;
     std::exception_ptr error_;
+    std::mutex mutex_;
+    std::condition_variable ended_signal_;
+    bool ended_ = false;  // under mutex_
     std::thread thread_;
 };
 

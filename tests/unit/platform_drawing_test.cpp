@@ -249,6 +249,34 @@ TEST(Textures, FollowTheirPictures)
     EXPECT_EQ(gc.read_pixel(5, 5), 0x00FF00FFu);
 }
 
+// Small pictures live on the heap, large ones in pages of their own; both start transparent black,
+// also where an earlier picture of the same size was just freed, and a copy's pixels are its own.
+TEST(Pictures, StartTransparentBlackAndCopiesKeepPixelsOfTheirOwn)
+{
+    for (const auto& [w, h] : {std::pair{3, 2}, std::pair{300, 300}}) {
+        for (int round = 0; round < 2; ++round) {
+            PixelBuffer picture(w, h);
+            bool clear = true;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) clear = clear && picture.rgba_at(x, y) == 0;
+            EXPECT_TRUE(clear) << w << " x " << h << ", round " << round;
+            std::uint8_t* bytes = picture.data();
+            for (std::size_t i = 0; i < std::size_t(w) * h * 4; ++i) bytes[i] = 0xA5;  // left for the next round
+        }
+        PixelBuffer original(w, h);
+        original.set_rgba(1, 1, 0x11223344u);
+        PixelBuffer copy = original;
+        copy.set_rgba(1, 1, 0x55667788u);
+        EXPECT_EQ(original.rgba_at(1, 1), 0x11223344u) << w << " x " << h;
+        PixelBuffer assigned;
+        assigned = copy;
+        EXPECT_EQ(assigned.rgba_at(1, 1), 0x55667788u);
+        const PixelBuffer moved = std::move(copy);
+        EXPECT_EQ(moved.rgba_at(1, 1), 0x55667788u);
+        EXPECT_EQ(moved.width(), w);
+    }
+}
+
 TEST(Offscreen, ContextCopiesShareOnePicture)
 {
     GraphicContext gc = GraphicContext::offscreen(20, 10);

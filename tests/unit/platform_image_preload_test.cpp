@@ -1,5 +1,6 @@
 // Pictures read ahead on worker threads: handed over once and identical to a plain read, while
-// missing, broken or repeated files load as they always did; and pictures kept only as textures.
+// missing, broken or repeated files load as they always did; pictures kept only as textures; and
+// pictures made textures while they are read, then handed out as often as they are asked for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -157,6 +158,38 @@ TEST_F(Preloaded, PicturesMadeForAContextLiveThereAsTexturesOnly)
     other.clear(Colour{0, 0, 0, 1});
     drawn.draw(other, 0, 0);
     EXPECT_EQ(other.read_pixel(17, 9), 0x000000FFu);
+}
+
+TEST_F(Preloaded, PicturesMadeTexturesWhileReadAreHandedOutAtEveryTakeAndDrawAsRead)
+{
+    const PixelBuffer png_read = decode_image_file(png);
+    GraphicContext gc = GraphicContext::offscreen(64, 32);
+    ImagePreloader preloader(dir.string());
+    // As the start-up does while the song decodes: whatever is read by now, until all is.
+    while (preloader.keep_read_ones_as_textures(gc) > 0) {}
+    EXPECT_EQ(preloader.keep_read_ones_as_textures(gc), 0u);
+
+    const PixelBuffer first = preloader.take(png), second = preloader.take(png);
+    for (const PixelBuffer* taken : {&first, &second}) {
+        EXPECT_FALSE(taken->has_pixels()) << "its pixels went once the texture was made";
+        EXPECT_EQ(taken->width(), 37);
+        EXPECT_EQ(taken->height(), 21);
+    }
+    EXPECT_EQ(first.identity(), second.identity()) << "both draw from the one texture";
+    EXPECT_FALSE(load_pixel_buffer(nested).has_pixels()) << "every picture read became a texture";
+
+    // Drawn from its texture, each shows as the plain read does.
+    for (const PixelBuffer* taken : {&first, &second}) {
+        gc.clear(Colour{0, 0, 0, 1});
+        const Rectf all{0, 0, 37, 21};
+        gc.draw_pixels(*taken, all, all, Colour::white);
+        const PixelBuffer from_texture = gc.read_pixels();
+        gc.clear(Colour{0, 0, 0, 1});
+        gc.draw_pixels(png_read, all, all, Colour::white);
+        EXPECT_TRUE(same_pixels(from_texture, gc.read_pixels()));
+    }
+    // The broken file was read and failed: its load reads it again and says why.
+    EXPECT_THROW(load_pixel_buffer(broken), PlatformError);
 }
 
 }  // namespace

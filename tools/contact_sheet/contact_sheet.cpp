@@ -1,22 +1,27 @@
-// contact_sheet <data-dir> <out-dir> — lays the game's images out the way the game anchors them:
-// every pimber frame with its draw point and turning point, the trail over the running pimber, the
-// glass plane's stages with the box the hit test feels, the boost meter empty, half and full, and
+// contact_sheet <data-dir> <out-dir> [--window] — lays the game's images out the way the game anchors
+// them: every pimber frame with its draw point and turning point, the trail over the running pimber,
+// the glass plane's stages with the box the hit test feels, the boost meter empty, half and full, and
 // composed frames of play, the final score and the menu screens. Everything is drawn by the game's
-// own sprites, world, pimber, HUD, score display and menus on its offscreen graphic context.
+// own sprites, world, pimber, HUD, score display and menus on its offscreen graphic context; with
+// --window, the composed frames alone are drawn in a window instead, through the renderer the game
+// would draw with there (SDL_RENDER_DRIVER names another), so that renderers can be compared.
 // The game reads its images from ./data/, so <data-dir> must be a folder named "data".
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "level/glass_plane.h"
 #include "level/world.h"
 #include "menus/menus.h"
+#include "platform/display_window.h"
 #include "platform/font.h"
 #include "platform/graphic_context.h"
 #include "platform/input_device.h"
+#include "platform/platform_setup.h"
 #include "platform/screen_size.h"
 #include "platform/sound_engine.h"
 #include "platform/sound_headless.h"
@@ -225,8 +230,9 @@ void menu_frames(GraphicContext& gc)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <data-dir> <out-dir>\n", argv[0]);
+    const bool in_window = argc == 4 && std::string(argv[3]) == "--window";
+    if (argc != 3 && !in_window) {
+        std::fprintf(stderr, "usage: %s <data-dir> <out-dir> [--window]\n", argv[0]);
         return 2;
     }
     try {
@@ -239,14 +245,23 @@ int main(int argc, char** argv)
         out_dir = fs::absolute(argv[2]).string();
         fs::current_path(data_folder.parent_path());
 
-        GraphicContext gc = GraphicContext::offscreen();
+        std::optional<PlatformSetup> setup;
+        std::optional<DisplayWindow> window;
+        if (in_window) {
+            setup.emplace();
+            window.emplace("contact_sheet", screen_width, screen_height);
+        }
+        GraphicContext gc = window ? window->get_gc() : GraphicContext::offscreen();
         World world(gc, 40, hills);
         Player player(gc);
         const std::unique_ptr<Sound> sound = make_headless_sound_of_length(40000);
 
-        pimber_sheets(player);
-        glass_sheet(gc);
-        boost_sheet(player);
+        // In a window the pictures live there as textures only, and the sheets are drawn offscreen.
+        if (!window) {
+            pimber_sheets(player);
+            glass_sheet(gc);
+            boost_sheet(player);
+        }
         score = 1250;
         high_score = 4200;
         game_frame(gc, world, player, *sound, 3.0f, false, "game_frame_day.png");
